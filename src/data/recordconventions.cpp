@@ -1,0 +1,149 @@
+#include "data/recordconventions.h"
+
+#include <QVector>
+
+#include "data/eylerror.h"
+#include "data/tdatabase.h"
+#include "data/trecordset.h"
+
+namespace {
+
+int ReadInteger(const QString& sql, const TDBParameters& params = {}) {
+  TRecordSet& rs = SharedRecordSet();
+  if (rs.Open(sql, params) < 0) throw EYlError(QStringLiteral("无法读取: ") + sql);
+  return rs.IsEmpty() ? 0 : rs.Fields(0).AsInteger();
+}
+
+// Puts back the keys a failed save handed out, whatever way the save is left.
+class TKeyRestore {
+ public:
+  explicit TKeyRestore(TDocumentBinding& b) : m_binding(b), m_master(*b.MasterKey) {
+    for (int i = 0; i < b.LineCount; ++i) m_lines.append(b.LineKey(i));
+  }
+  ~TKeyRestore() {
+    if (m_kept) return;
+    *m_binding.MasterKey = m_master;
+    for (int i = 0; i < m_lines.size(); ++i) m_binding.LineKey(i) = m_lines.at(i);
+  }
+  void Keep() { m_kept = true; }
+
+ private:
+  TDocumentBinding& m_binding;
+  int m_master;
+  QVector<int> m_lines;
+  bool m_kept = false;
+};
+
+}  // namespace
+
+int NextKey(const QString& table, const QString& keyColumn) {
+  return ReadInteger(QStringLiteral("select max(%1) from %2").arg(keyColumn, table)) + 1;
+}
+
+bool SaveTableRecord(const TTableStatements& table, const TDBParameters& columns, int& key) {
+  TDBParameters params = columns;
+  const bool isNew = key <= 0;
+  const int newKey = isNew ? NextKey(table.Table, table.Key) : key;
+  params.append(MakeParam(table.Key, newKey));
+  const int n = TheDatabase().ExecuteCount(isNew ? table.InsertSql : table.UpdateSql, params);
+  if (n != 1) return false;
+  key = newKey;
+  return true;
+}
+
+bool DeleteTableRecord(const TTableStatements& table, int key) {
+  return TheDatabase().ExecuteCount(table.DeleteSql, {MakeParam(table.Key, key)}) == 1;
+}
+
+bool SaveDocument(const TDocumentStatements& doc, TDocumentBinding& b, QString* message) {
+  QString dummy;
+  QString& msg = message ? *message : dummy;
+  msg.clear();
+  TDatabase& db = TheDatabase();
+  TKeyRestore restore(b);
+  TTransaction tx(db);
+
+  // Master step
+  const bool isNew = *b.MasterKey == 0;
+  TDBParameters master = b.MasterParams(isNew);
+  const int masterKey = isNew ? NextKey(doc.MasterTable) : *b.MasterKey;
+  master.append(MakeParam(QStringLiteral("Id"), masterKey));
+  if (db.ExecuteCount(isNew ? doc.MasterInsert : doc.MasterUpdate, master) != 1) {
+    if (isNew)
+      msg = doc.InsertFailText;
+    else
+      msg = b.UpdateFailMessage ? b.UpdateFailMessage() : doc.UpdateFailText;
+    return false;
+  }
+  *b.MasterKey = masterKey;
+
+  // Detail step: first remove stored lines that are no longer in the document. Keys of new lines
+  // (below 1) match nothing; with no lines the list "-1, -2" removes every stored line.
+  QString keys;
+  if (b.LineCount == 0) {
+    keys = QStringLiteral("-1, -2");
+  } else {
+    for (int i = 0; i < b.LineCount; ++i) keys += u',' + QString::number(b.LineKey(i));
+    keys.remove(0, 1);
+  }
+  db.Execute(QStringLiteral("delete from %1 where %2=%3 and %4 not in (%5)")
+                 .arg(doc.DetailTable, doc.LinkColumn, QString::number(masterKey), doc.DetailKey, keys));
+
+  for (int i = 0; i < b.LineCount; ++i) {
+    int& lineKey = b.LineKey(i);
+    const bool newLine = lineKey < 1;
+    const int key = newLine ? NextKey(doc.DetailTable, doc.DetailKey) : lineKey;
+    TDBParameters line = b.LineParams(i);
+    line.append(MakeParam(doc.LinkColumn, masterKey));
+    line.append(MakeParam(doc.DetailKey, key));
+    if (db.ExecuteCount(newLine ? doc.DetailInsert : doc.DetailUpdate, line) != 1) {
+      msg = doc.InsertFailText;
+      return false;
+    }
+    lineKey = key;
+  }
+
+  tx.Commit();
+  restore.Keep();
+  return true;
+}
+
+bool DeleteDocument(const TDocumentStatements& doc, int key) {
+  TDatabase& db = TheDatabase();
+  db.Execute(QStringLiteral("delete from %1 where %2=:%2").arg(doc.DetailTable, doc.LinkColumn),
+             {MakeParam(doc.LinkColumn, key)});
+  return db.ExecuteCount(QStringLiteral("delete from %1 where Id=:Id").arg(doc.MasterTable),
+                         {MakeParam("Id", key)}) == 1;
+}
+
+QString NextCode(const QString& table, const QString& prefix) {
+  // The month comes from the server's clock for both the search and the code, so workstations
+  // whose clocks differ from the server's continue one sequence.
+  const QString month = TheDatabase().ServerNow().toString(QStringLiteral("yyMM"));
+  TRecordSet& rs = SharedRecordSet();
+  const QString sql = QStringLiteral("select max(Code) from %1 where Code like '%2%3%'")
+                          .arg(table, TSqlDialect::QuoteText(prefix), month);
+  if (rs.Open(sql) < 0) throw EYlError(QStringLiteral("无法读取单据编号"));
+  const QString last = rs.IsEmpty() ? QString() : rs.Fields(0).AsString();
+  int sequence = 1;
+  if (!last.isEmpty()) {
+    bool ok = false;
+    sequence = last.right(4).toInt(&ok) + 1;
+    if (!ok) throw EYlError(QStringLiteral("'%1' 不是有效的整数值").arg(last.right(4)));
+    // Five digits would no longer sort after the month's four-digit codes and repeat them.
+    if (sequence > 9999) throw EYlError(QStringLiteral("本月的单据编号已用完(%1%2)").arg(prefix, month));
+  }
+  return prefix + month + QStringLiteral("%1").arg(sequence, 4, 10, QLatin1Char('0'));
+}
+
+int PriorId(const QString& table, int id) {
+  return ReadInteger(QStringLiteral("select max(Id) from %1 where Id<:Id").arg(table), {MakeParam("Id", id)});
+}
+
+int NextId(const QString& table, int id) {
+  return ReadInteger(QStringLiteral("select min(Id) from %1 where Id>:Id").arg(table), {MakeParam("Id", id)});
+}
+
+int LatestId(const QString& table) {
+  return ReadInteger(QStringLiteral("select max(Id) from %1").arg(table));
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "data/tdbparameter.h"
+
+// How every table-bound record is saved, deleted, numbered and navigated. Record sets describe
+// their statements once and call these; no set writes its own save loop.
+
+// The statements of a single table whose integer key is chosen as max+1 before the insert.
+struct TTableStatements {
+  QString Table;
+  QString Key = QStringLiteral("Id");
+  QString InsertSql;  // names every column and the key last
+  QString UpdateSql;  // by key
+  QString DeleteSql;  // by key
+};
+
+// The next key of a table: its maximum plus one (1 for an empty table).
+int NextKey(const QString& table, const QString& keyColumn = QStringLiteral("Id"));
+
+// Key above 0: update; otherwise insert with max+1. True when exactly one row was affected; then
+// key carries the row's key. Statement errors raise EDatabaseError ("message\r\nSQL").
+bool SaveTableRecord(const TTableStatements& table, const TDBParameters& columns, int& key);
+// True when exactly one row was deleted.
+bool DeleteTableRecord(const TTableStatements& table, int key);
+
+// A master table with detail lines, saved in one transaction.
+struct TDocumentStatements {
+  QString MasterTable;
+  QString MasterInsert;
+  QString MasterUpdate;
+  QString DetailTable;
+  QString DetailKey = QStringLiteral("Id");
+  QString LinkColumn;
+  QString DetailInsert;
+  QString DetailUpdate;
+  // Master-step failure texts; empty texts leave the message empty.
+  QString InsertFailText = QStringLiteral("主表insert未返回正确标识,原因未知.");
+  QString UpdateFailText = QStringLiteral("主表update未返回正确标识,未知原因.");
+};
+
+// The record being saved, seen through callbacks so that every document type uses one save.
+struct TDocumentBinding {
+  int* MasterKey = nullptr;
+  // The master's columns without its key; isNew tells the first save (code and making time).
+  std::function<TDBParameters(bool isNew)> MasterParams;
+  int LineCount = 0;
+  std::function<int&(int line)> LineKey;
+  // A line's columns without its key and link column.
+  std::function<TDBParameters(int line)> LineParams;
+  // Optional: the text for an update that affected no row (ownership and audit rules).
+  std::function<QString()> UpdateFailMessage;
+};
+
+// Saves master and lines: new master gets max+1; stored lines missing from the document are
+// deleted; new lines get max+1 each (read again before each line); kept lines are updated.
+// On failure everything is rolled back, message says why, and the keys the call handed out are
+// taken back (a later save cannot update a row another workstation inserted under them).
+// Statement errors roll back and raise again.
+bool SaveDocument(const TDocumentStatements& doc, TDocumentBinding& binding, QString* message = nullptr);
+
+// Deletes detail lines by link column, then the master by key; true when one master row went.
+bool DeleteDocument(const TDocumentStatements& doc, int key);
+
+// The next document code: prefix, yymm of the database server's clock, four-digit sequence
+// ("FK13030003"). Raises EYlError when the month's sequence is used up or not numeric.
+QString NextCode(const QString& table, const QString& prefix);
+
+// Neighbouring and latest keys of a document table; 0 when there is none.
+int PriorId(const QString& table, int id);
+int NextId(const QString& table, int id);
+int LatestId(const QString& table);

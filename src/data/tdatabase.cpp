@@ -1,0 +1,334 @@
+#include "data/tdatabase.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QUuid>
+
+#include "data/eylerror.h"
+#include "data/messageservice.h"
+#include "data/trecordset.h"
+
+namespace {
+
+TDatabase* g_database = nullptr;
+TRecordSet* g_shared = nullptr;
+
+// At most this many prepared statements stay cached; filtered texts differ by their values, so
+// an unbounded cache would grow for the whole run.
+constexpr int MaxCachedStatements = 256;
+
+// Splits "Key=Value;Key=Value" tolerantly (spaces around keys, any case) for opening a connection.
+QHash<QString, QString> ParseConnectionString(const QString& s) {
+  QHash<QString, QString> out;
+  for (const QString& part : s.split(u';', Qt::SkipEmptyParts)) {
+    const int eq = part.indexOf(u'=');
+    if (eq < 0) continue;
+    out.insert(part.left(eq).trimmed().toLower(), part.mid(eq + 1).trimmed());
+  }
+  return out;
+}
+
+// PostgreSQL prepares only queries and row writes; DDL and session commands run as they are.
+// SQLite prepares every statement.
+bool IsPreparableOnPg(const QString& sql) {
+  const QString head = sql.trimmed().section(u' ', 0, 0).toLower();
+  return head == QLatin1String("select") || head == QLatin1String("insert") ||
+         head == QLatin1String("update") || head == QLatin1String("delete") ||
+         head == QLatin1String("with") || head == QLatin1String("values");
+}
+
+QString DriverMessage(const QSqlError& e) {
+  QString m = e.databaseText().trimmed();
+  if (m.isEmpty()) m = e.driverText().trimmed();
+  if (m.isEmpty()) m = e.text().trimmed();
+  return m;
+}
+
+}  // namespace
+
+struct TDatabase::TStatement {
+  TTranslatedSql Translated;
+  bool Direct = false;
+  QSqlQuery Query;
+};
+
+TDatabase::TDatabase()
+    : m_connectionName(QStringLiteral("ylfms-") + QUuid::createUuid().toString(QUuid::Id128)) {}
+
+TDatabase::~TDatabase() {
+  m_statements.clear();
+  {
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (db.isValid()) db.close();
+  }
+  QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+QSqlDatabase TDatabase::Connection() const {
+  return QSqlDatabase::database(m_connectionName, false);
+}
+
+bool TDatabase::Connect(const QString& connectionString) {
+  SetConnected(false);
+  ClearStatementCache();
+  {
+    QSqlDatabase old = QSqlDatabase::database(m_connectionName, false);
+    if (old.isValid()) old.close();
+  }
+  QSqlDatabase::removeDatabase(m_connectionName);
+  m_connectionString = connectionString;
+  m_inTransaction = false;
+
+  const QHash<QString, QString> kv = ParseConnectionString(connectionString);
+  const QString provider = kv.value(QStringLiteral("provider"));
+  QString error;
+  if (provider.compare(QLatin1String(LocalProvider), Qt::CaseInsensitive) == 0) {
+    m_engine = TSqlEngine::SQLite;
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    db.setDatabaseName(kv.value(QStringLiteral("data source")));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    if (kv.value(QStringLiteral("data source")).isEmpty())
+      error = QStringLiteral("未指定数据库文件");
+    else if (!db.open())
+      error = DriverMessage(db.lastError());
+  } else if (provider.compare(QLatin1String(ServerProvider), Qt::CaseInsensitive) == 0) {
+    m_engine = TSqlEngine::PostgreSQL;
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
+    db.setHostName(kv.value(QStringLiteral("data source")));
+    const int port = kv.value(QStringLiteral("port")).toInt();
+    if (port > 0) db.setPort(port);
+    db.setDatabaseName(kv.value(QStringLiteral("initial catalog")));
+    db.setUserName(kv.value(QStringLiteral("user id")));
+    db.setPassword(kv.value(QStringLiteral("password")));
+    db.setConnectOptions(QStringLiteral("connect_timeout=120"));
+    if (!db.open()) error = DriverMessage(db.lastError());
+  } else {
+    error = provider.isEmpty() ? QStringLiteral("连接字符串未指定提供者")
+                               : QStringLiteral("不支持的提供者: ") + provider;
+  }
+
+  if (!error.isEmpty()) {
+    ShowInfo(QStringLiteral("连接时失败,提示如下:\r\n%1").arg(error));
+    return false;
+  }
+  if (m_engine == TSqlEngine::SQLite) {
+    QSqlQuery q(Connection());
+    q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+  } else {
+    QSqlQuery q(Connection());
+    q.exec(QStringLiteral("SET client_min_messages TO warning"));
+  }
+  return true;
+}
+
+bool TDatabase::IsConnected() const {
+  const QSqlDatabase db = Connection();
+  return db.isValid() && db.isOpen();
+}
+
+void TDatabase::SetConnected(bool connected) {
+  QSqlDatabase db = Connection();
+  if (!db.isValid()) return;
+  if (connected && !db.isOpen()) {
+    db.open();
+  } else if (!connected && db.isOpen()) {
+    m_statements.clear();
+    db.close();
+    m_inTransaction = false;
+  }
+}
+
+void TDatabase::EnsureOpen() {
+  if (!IsConnected()) SetConnected(true);
+}
+
+QString TDatabase::ConnectionValue(const QString& connectionString, const QString& key) {
+  const int at = connectionString.indexOf(key);
+  if (at < 0) return {};
+  const QString rest = connectionString.mid(at + key.size() + 1);
+  const int end = rest.indexOf(u';');
+  return end < 0 ? QString() : rest.left(end);
+}
+
+QString TDatabase::GetProvider() const {
+  return ConnectionValue(m_connectionString, QStringLiteral("Provider"));
+}
+
+QString TDatabase::GetDataSource() const {
+  return ConnectionValue(m_connectionString, QStringLiteral("Data Source"));
+}
+
+bool TDatabase::IsSqlServer() const {
+  return GetProvider() != QLatin1String(LocalProvider);
+}
+
+QString TDatabase::DateLiteral(const QDateTime& value) const {
+  return DateLiteral(value.date());
+}
+
+QString TDatabase::DateLiteral(const QDate& value) const {
+  return TSqlDialect::DateLiteral(value, m_engine);
+}
+
+QDateTime TDatabase::ServerNow() {
+  TRecordSet rs;
+  rs.Open(IsSqlServer() ? QStringLiteral("select GetDate()") : QStringLiteral("select now"));
+  return rs.Fields(0).AsDateTime();
+}
+
+void TDatabase::ClearStatementCache() {
+  m_statements.clear();
+}
+
+bool TDatabase::Preparable(const TTranslatedSql& t) const {
+  return m_engine == TSqlEngine::SQLite || IsPreparableOnPg(t.Sql);
+}
+
+QVariant TDatabase::BindValue(const QVariant& v) const {
+  if (!v.isValid() || v.isNull()) return QVariant(QMetaType::fromType<QString>());
+  switch (v.typeId()) {
+    // Dates travel as "yyyy-MM-dd HH:mm:ss" on both engines: SQLite stores that text (so text
+    // comparison with a date literal orders correctly) and PostgreSQL reads it as a timestamp
+    // without any time-zone shift.
+    case QMetaType::QDateTime: {
+      const QDateTime dt = v.toDateTime();
+      return dt.isValid() ? QVariant(dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                          : QVariant(QMetaType::fromType<QString>());
+    }
+    case QMetaType::QDate: {
+      const QDate d = v.toDate();
+      return d.isValid() ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"))
+                         : QVariant(QMetaType::fromType<QString>());
+    }
+    case QMetaType::Bool:
+      return m_engine == TSqlEngine::SQLite ? QVariant(v.toBool() ? 1 : 0) : v;
+    default:
+      return v;
+  }
+}
+
+std::shared_ptr<QSqlQuery> TDatabase::Run(const QString& sql, const TDBParameters& params,
+                                          const TxDBParameters& blobs, QString* error) {
+  EnsureOpen();
+  std::shared_ptr<TStatement> st = m_statements.value(sql);
+  if (!st) {
+    st = std::make_shared<TStatement>();
+    st->Translated = TSqlDialect::Translate(sql, m_engine);
+    st->Direct = !Preparable(st->Translated);
+    if (!st->Direct) {
+      st->Query = QSqlQuery(Connection());
+      st->Query.setForwardOnly(true);
+      if (!st->Query.prepare(st->Translated.Sql)) {
+        *error = DriverMessage(st->Query.lastError());
+        return nullptr;
+      }
+    }
+    if (m_statements.size() >= MaxCachedStatements) m_statements.clear();
+    m_statements.insert(sql, st);
+  }
+  const QStringList& names = st->Translated.ParamNames;
+  QVector<QVariant> values(names.size());  // a marker with no value binds null
+
+  auto bind = [&](const QString& name, const QVariant& value) {
+    bool found = false;
+    for (int i = 0; i < names.size(); ++i) {
+      if (names.at(i).compare(name, Qt::CaseInsensitive) == 0) {
+        values[i] = value;
+        found = true;
+      }
+    }
+    if (!found) *error = QStringLiteral("参数 '%1' 在语句中不存在").arg(name);
+    return found;
+  };
+  for (const TDBParameter& p : params)
+    if (!bind(p.Name, BindValue(p.Value))) return nullptr;
+  for (const TxDBParameter& b : blobs)
+    if (!bind(b.Name, QVariant(b.Stream))) return nullptr;
+
+  if (st->Direct) {
+    auto q = std::make_shared<QSqlQuery>(Connection());
+    q->setForwardOnly(true);
+    if (!q->exec(st->Translated.Sql)) {
+      *error = DriverMessage(q->lastError());
+      return nullptr;
+    }
+    return q;
+  }
+  QSqlQuery& q = st->Query;
+  q.finish();
+  for (int i = 0; i < values.size(); ++i)
+    q.bindValue(i, values.at(i).isValid() ? values.at(i) : QVariant(QMetaType::fromType<QString>()));
+  if (!q.exec()) {
+    *error = DriverMessage(q.lastError());
+    q.finish();
+    return nullptr;
+  }
+  // Shares ownership with the cache, so the statement outlives a cache clear while in use.
+  return std::shared_ptr<QSqlQuery>(st, &st->Query);
+}
+
+void TDatabase::RaiseWriteError(const QString& message, const QString& sql) const {
+  throw EDatabaseError(message + QStringLiteral("\r\n") + sql);
+}
+
+int TDatabase::ExecuteCount(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs) {
+  QString error;
+  const std::shared_ptr<QSqlQuery> q = Run(sql, params, blobs, &error);
+  if (!q) RaiseWriteError(error, sql);
+  const int count = q->numRowsAffected();
+  q->finish();
+  return count;
+}
+
+void TDatabase::Execute(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs) {
+  ExecuteCount(sql, params, blobs);
+}
+
+void TDatabase::BeginTrans() {
+  EnsureOpen();
+  if (!Connection().transaction()) throw EDatabaseError(DriverMessage(Connection().lastError()));
+  m_inTransaction = true;
+}
+
+void TDatabase::CommitTrans() {
+  m_inTransaction = false;
+  if (!Connection().commit()) throw EDatabaseError(DriverMessage(Connection().lastError()));
+}
+
+void TDatabase::RollbackTrans() {
+  m_inTransaction = false;
+  Connection().rollback();
+}
+
+TTransaction::~TTransaction() {
+  if (!m_done) m_db.RollbackTrans();
+}
+
+void TTransaction::Commit() {
+  m_done = true;
+  m_db.CommitTrans();
+}
+
+TDataLayer::TDataLayer() {
+  m_database = std::make_unique<TDatabase>();
+  g_database = m_database.get();
+  m_shared = std::make_unique<TRecordSet>();
+  g_shared = m_shared.get();
+}
+
+TDataLayer::~TDataLayer() {
+  g_shared = nullptr;
+  m_shared.reset();
+  g_database = nullptr;
+  m_database.reset();
+}
+
+TDatabase& TheDatabase() {
+  if (!g_database) throw EYlError(QStringLiteral("数据访问层尚未建立"));
+  return *g_database;
+}
+
+TRecordSet& SharedRecordSet() {
+  if (!g_shared) throw EYlError(QStringLiteral("数据访问层尚未建立"));
+  return *g_shared;
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <memory>
+
+#include "data/sqldialect.h"
+#include "data/tdbparameter.h"
+
+class TRecordSet;
+
+// The one connection of the program. Connection strings keep the "Key=Value;" form:
+//   Provider=SQLite;Data Source=<file>;
+//   Provider=PostgreSQL;Data Source=<host>;Port=<port>;Initial Catalog=<db>;User ID=<u>;Password=<p>;
+// Every statement is translated to the engine's dialect once per distinct text and prepared
+// once; writes report their affected-row count and fail with "message\r\nSQL".
+class TDatabase {
+ public:
+  static constexpr const char* LocalProvider = "SQLite";
+  static constexpr const char* ServerProvider = "PostgreSQL";
+
+  TDatabase();
+  ~TDatabase();
+  TDatabase(const TDatabase&) = delete;
+  TDatabase& operator=(const TDatabase&) = delete;
+
+  // Closes, sets the string, opens. A failure shows "连接时失败,提示如下:\r\n%s" and answers false.
+  bool Connect(const QString& connectionString);
+  bool IsConnected() const;
+  void SetConnected(bool connected);
+  QString ConnectionString() const { return m_connectionString; }
+
+  // Runs a write; answers the number of rows affected. Throws EDatabaseError.
+  int ExecuteCount(const QString& sql, const TDBParameters& params = {}, const TxDBParameters& blobs = {});
+  void Execute(const QString& sql, const TDBParameters& params = {}, const TxDBParameters& blobs = {});
+
+  QString GetProvider() const;
+  QString GetDataSource() const;
+  bool IsSqlServer() const;  // a server database: every provider but the local file
+  TSqlEngine Engine() const { return m_engine; }
+
+  QString DateLiteral(const QDateTime& value) const;
+  QString DateLiteral(const QDate& value) const;
+  QDateTime ServerNow();
+
+  void BeginTrans();
+  void CommitTrans();
+  void RollbackTrans();
+  bool InTransaction() const { return m_inTransaction; }
+
+  // Runs a statement: translated and prepared once per text, values bound, executed. Answers
+  // the executed query (read it, then finish() it), or null with the driver's message in error.
+  // Used by the record sets and the writes.
+  std::shared_ptr<QSqlQuery> Run(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs,
+                                 QString* error);
+  // Forgets prepared statements (after the schema changed).
+  void ClearStatementCache();
+
+  QSqlDatabase Connection() const;
+  // The value of a key in a connection string as the settings dialog reads it: what follows
+  // "key=" up to the next ";" (empty when no ";" follows).
+  static QString ConnectionValue(const QString& connectionString, const QString& key);
+
+ private:
+  struct TStatement;
+  void EnsureOpen();
+  QVariant BindValue(const QVariant& v) const;
+  bool Preparable(const TTranslatedSql& t) const;
+  [[noreturn]] void RaiseWriteError(const QString& message, const QString& sql) const;
+
+  QString m_connectionName;
+  QString m_connectionString;
+  TSqlEngine m_engine = TSqlEngine::SQLite;
+  bool m_inTransaction = false;
+  QHash<QString, std::shared_ptr<TStatement>> m_statements;
+};
+
+// The process-wide objects of the data layer. One TDataLayer lives for the run of the program
+// (and of each test); it creates TheDatabase, then SharedRecordSet, and frees them in reverse.
+class TDataLayer {
+ public:
+  TDataLayer();
+  ~TDataLayer();
+  TDataLayer(const TDataLayer&) = delete;
+  TDataLayer& operator=(const TDataLayer&) = delete;
+
+ private:
+  std::unique_ptr<TDatabase> m_database;
+  std::unique_ptr<TRecordSet> m_shared;
+};
+
+TDatabase& TheDatabase();
+// The scratch holder for maxima, counts and single values; valid until its next use.
+TRecordSet& SharedRecordSet();
+
+// Rolls back on scope exit unless committed; every transaction of the program is held this way.
+class TTransaction {
+ public:
+  explicit TTransaction(TDatabase& db) : m_db(db) { m_db.BeginTrans(); }
+  ~TTransaction();
+  void Commit();
+  TTransaction(const TTransaction&) = delete;
+  TTransaction& operator=(const TTransaction&) = delete;
+
+ private:
+  TDatabase& m_db;
+  bool m_done = false;
+};

@@ -1,0 +1,179 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QDateTime>
+#include <QHash>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+
+// Kinds of declared columns. Text is a narrow text column, WideText a Unicode one; both are
+// held as QString. Memo is unlimited text, Blob raw bytes.
+enum class TFieldKind { Integer, Text, WideText, Float, DateTime, Boolean, Memo, Blob };
+
+struct TFieldDef {
+  QString Name;
+  TFieldKind Kind = TFieldKind::WideText;
+  int Size = -1;  // characters kept in the local copy; -1 = no limit
+  bool Visible = true;
+  QString Caption;
+  int DisplayWidth = 0;  // preferred grid width in pixels; 0 = the grid decides
+};
+
+class TDataTable;
+
+// A handle on one column of a table's current row. Null reads as 0, "" or an invalid date
+// through the typed accessors, as every screen expects.
+class TField {
+ public:
+  TField(TDataTable* table, int column) : m_table(table), m_column(column) {}
+
+  const TFieldDef& Def() const;
+  const QString& FieldName() const { return Def().Name; }
+  int Index() const { return m_column; }
+
+  bool IsNull() const;
+  QVariant Value() const;  // null stays null; dates come back as QDateTime
+  int AsInteger() const;
+  qint64 AsLargeInt() const;
+  double AsFloat() const;
+  bool AsBoolean() const;
+  QString AsString() const;
+  QDateTime AsDateTime() const;
+  QByteArray AsBytes() const;
+
+  void SetValue(const QVariant& value);
+  void Clear() { SetValue(QVariant()); }
+
+ private:
+  TDataTable* m_table;
+  int m_column;
+};
+
+// The in-memory table under every record set, query set, client data set and filter object:
+// declared columns, rows of variants, a current row, and a local filter and sort applied to the
+// copy in memory. It is also the Qt model the grids show.
+//
+// Row numbers in the public interface are positions in the current view (after filter and
+// sort); the storage order is the order rows were read or appended.
+class TDataTable : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  enum class TState { Inactive, Browse, Edit, Insert };
+  struct TSortKey {
+    int Column;
+    bool Descending;
+  };
+  using TRowFilter = std::function<bool(const TDataTable&, int storageRow)>;
+
+  explicit TDataTable(QObject* parent = nullptr);
+  ~TDataTable() override;
+
+  // Columns
+  TFieldDef& AddFieldDef(const TFieldDef& def);
+  void ClearFields();
+  int FieldCount() const { return m_fields.size(); }
+  const TFieldDef& FieldDef(int column) const { return m_fields.at(column); }
+  TFieldDef& FieldDef(int column) { return m_fields[column]; }
+  int FieldIndex(const QString& name) const;  // case-insensitive; -1 when absent
+  TField FieldByName(const QString& name);    // throws EYlError when absent or closed
+  TField Fields(int column);
+
+  // Open state and rows
+  bool Active() const { return m_state != TState::Inactive; }
+  TState State() const { return m_state; }
+  void Close();
+  int RecordCount() const { return m_view.size(); }
+  bool IsEmpty() const { return m_view.isEmpty(); }
+
+  // Navigation over the view
+  int RecNo() const { return m_current; }  // 0-based; -1 when empty
+  void SetRecNo(int row);
+  void First();
+  void Last();
+  void Next();
+  void Prior();
+  bool Eof() const { return m_eof; }
+  bool Bof() const { return m_bof; }
+  bool Locate(const QString& field, const QVariant& value);
+
+  // Editing of the local copy (never written back to the database)
+  void Append();
+  void Edit();
+  void Post();
+  void Cancel();
+  void Delete();  // removes the current row
+
+  // Raw access by view row / storage row
+  QVariant Cell(int row, int column) const;
+  QVariant StorageCell(int storageRow, int column) const { return m_rows.at(storageRow).at(column); }
+  int StorageRow(int viewRow) const { return m_view.at(viewRow); }
+
+  // Local filter and sort; both act on the copy in memory only.
+  void SetFilter(TRowFilter filter);
+  bool Filtered() const { return static_cast<bool>(m_filter); }
+  void SetSort(const QVector<TSortKey>& keys);
+  const QVector<TSortKey>& Sort() const { return m_sort; }
+
+  // Display updates: while disabled, views are not told of each change; the last enable resets them.
+  void DisableControls();
+  void EnableControls();
+  bool ControlsDisabled() const { return m_controlsLock > 0; }
+
+  // Conversions shared by every accessor
+  static QDateTime ToDateTime(const QVariant& v);
+  static QString DisplayText(const QVariant& v, TFieldKind kind);
+
+  // QAbstractTableModel
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+ signals:
+  void CurrentChanged(int row);
+  void StateChanged();
+
+ protected:
+  // Used by loaders: replaces every row at once and opens the table.
+  void SetRows(QVector<QVector<QVariant>>&& rows);
+  void SetActive();
+  QVariant Normalized(int column, const QVariant& v) const;
+  void RequireActive() const;
+
+ private:
+  friend class TField;
+  QVariant& CurrentCell(int column);
+  const QVariant& CurrentCellConst(int column) const;
+  void RebuildView();
+  void SetCurrent(int row, bool bof, bool eof);
+  void NotifyReset();
+  void BeginChange();
+  void EndChange();
+
+  QVector<TFieldDef> m_fields;
+  QHash<QString, int> m_fieldIndex;  // lower-case name -> column
+  QVector<QVector<QVariant>> m_rows;
+  QVector<int> m_view;
+  int m_current = -1;
+  bool m_bof = true;
+  bool m_eof = true;
+  TState m_state = TState::Inactive;
+  QVector<QVariant> m_editBackup;
+  TRowFilter m_filter;
+  QVector<TSortKey> m_sort;
+  int m_controlsLock = 0;
+};
+
+// Keeps a table's display updates off for a scope and resumes them however the scope is left.
+class TControlsLock {
+ public:
+  explicit TControlsLock(TDataTable& table) : m_table(table) { m_table.DisableControls(); }
+  ~TControlsLock() { m_table.EnableControls(); }
+  TControlsLock(const TControlsLock&) = delete;
+  TControlsLock& operator=(const TControlsLock&) = delete;
+
+ private:
+  TDataTable& m_table;
+};

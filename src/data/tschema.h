@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "data/sqldialect.h"
+
+class TDatabase;
+
+// The database the program works on: every table, key, reference index and fixed row. The
+// tables are described once and written out as DDL for the engine at hand, so both engines get
+// the same tables, columns and kinds.
+class TSchema {
+ public:
+  // The statements that create a complete new database, in order.
+  static QStringList CreateStatements(TSqlEngine engine);
+  // True when the connected database already holds the program's tables.
+  static bool Exists(TDatabase& db);
+  // Creates every table, index and fixed row in one transaction.
+  static void Create(TDatabase& db);
+  // The tables, in creation order (lower-case names as PostgreSQL reports them).
+  static QStringList TableNames();
+};

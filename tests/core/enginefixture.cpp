@@ -1,0 +1,36 @@
+#include "enginefixture.h"
+
+#include "data/eylerror.h"
+#include "data/tschema.h"
+
+QString TEngineTest::TestConnectionString(TSqlEngine engine, const QString& sqliteFile) {
+  if (engine == TSqlEngine::SQLite) return QStringLiteral("Provider=SQLite;Data Source=%1;").arg(sqliteFile);
+  return qEnvironmentVariable("YLFMS_TEST_PG");
+}
+
+void TEngineTest::SetUp() {
+  const QString conn = TestConnectionString(GetParam(), m_dir.filePath(QStringLiteral("test.db")));
+  if (conn.isEmpty()) GTEST_SKIP() << "YLFMS_TEST_PG is not set: no PostgreSQL server for this run";
+  m_messages = std::make_unique<TScriptedResponder>();
+  m_layer = std::make_unique<TDataLayer>();
+  ASSERT_TRUE(Db().Connect(conn)) << m_messages->LastText().toStdString();
+  if (IsPg()) {
+    Db().Execute(QStringLiteral("drop schema public cascade"));
+    Db().Execute(QStringLiteral("create schema public"));
+  }
+  try {
+    TSchema::Create(Db());
+  } catch (const EYlError& e) {
+    FAIL() << e.Message().toStdString();
+  }
+  m_messages->Clear();
+}
+
+void TEngineTest::TearDown() {
+  m_layer.reset();
+  m_messages.reset();
+}
+
+std::string EngineName(const ::testing::TestParamInfo<TSqlEngine>& info) {
+  return info.param == TSqlEngine::SQLite ? "SQLite" : "PostgreSQL";
+}
