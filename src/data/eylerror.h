@@ -19,3 +19,9 @@ class EDatabaseError : public EYlError {
  public:
   using EYlError::EYlError;
 };
+
+// Ends the current user action silently: the command boundary catches it and shows nothing.
+class EAbort : public EYlError {
+public:
+  EAbort() : EYlError(QStringLiteral("Operation aborted")) {}
+};

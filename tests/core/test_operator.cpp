@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "data/eylerror.h"
+#include "data/toperator.h"
+#include "enginefixture.h"
+
+namespace {
+
+class OperatorTest : public TEngineTest {};
+YL_ENGINE_SUITE(OperatorTest);
+
+TEST(Operator, RightsTable) {
+  struct TCase {
+    const char* Login;
+    const char* Rights;
+    int Right;
+    bool Expected;
+  };
+  const TCase cases[] = {
+      {"sa", "", 1001, true},
+      {"sa", "", 100001, true},
+      {"SA", "", 10002, false},
+      {"li", ",10002,", 10002, true},
+      {"li", ",10002,", 1000, false},
+      {"li", ",10002,", 100, false},
+      {"li", ",10000,,10002,", 10002, true},
+      {"li", ",100001,", 10000, false},
+      {"li", "", 10004, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Login) + " " + c.Rights + " " + std::to_string(c.Right));
+    TOperator op;
+    op.LoginId = QString::fromLatin1(c.Login);
+    op.Rights = QString::fromLatin1(c.Rights);
+    EXPECT_EQ(op.HasRight(c.Right), c.Expected);
+  }
+}
+
+TEST(Operator, CheckRightShowsTheMessageAndAborts) {
+  TScriptedResponder msgs;
+  TOperator op;
+  op.LoginId = "li";
+  op.Rights = ",10002,";
+  EXPECT_TRUE(op.CheckRight(10002));
+  EXPECT_TRUE(msgs.Shown().isEmpty());
+  EXPECT_FALSE(op.CheckRight(10004, false));
+  EXPECT_EQ(msgs.LastText(), QStringLiteral("\r\n对不起,您没有该功能的操作权限,请与管理员联系(10004).\t"));
+  EXPECT_THROW(op.CheckRight(10008), EAbort);
+  EXPECT_EQ(msgs.Shown().size(), 2);
+}
+
+TEST(Operator, PasswordsAreStoredAsSaltedHashes) {
+  const QString a = TOperator::HashPassword("秘密1");
+  const QString b = TOperator::HashPassword("秘密1");
+  EXPECT_NE(a, b) << "each hash has its own salt";
+  EXPECT_FALSE(a.contains(QStringLiteral("秘密1")));
+  EXPECT_TRUE(TOperator::VerifyPassword("秘密1", a));
+  EXPECT_FALSE(TOperator::VerifyPassword("秘密2", a));
+  EXPECT_FALSE(TOperator::VerifyPassword("秘密1", "秘密1")) << "a text that is no hash never matches";
+}
+
+TEST_P(OperatorTest, LoadCheckAndSavePassword) {
+  TOperator op;
+  op.Load("nobody");
+  EXPECT_TRUE(op.IsEmpty());
+  EXPECT_FALSE(op.CheckPassword(""));
+
+  op.Load("sa");
+  ASSERT_EQ(op.LoginId, QStringLiteral("sa"));
+  EXPECT_FALSE(op.HasPassword());
+  EXPECT_TRUE(op.CheckPassword("")) << "a new database's sa has no password yet";
+
+  op.SavePassword("a'b;c");
+  TOperator again;
+  again.Load("sa");
+  EXPECT_TRUE(again.HasPassword());
+  EXPECT_TRUE(again.CheckPassword("a'b;c"));
+  EXPECT_FALSE(again.CheckPassword("A'b;c"));
+  EXPECT_FALSE(again.CheckPassword(""));
+
+  op.Load("nobody");
+  EXPECT_EQ(op.LoginId, QStringLiteral("sa")) << "an unknown name leaves the object as it was";
+}
+
+}  // namespace
