@@ -24,6 +24,10 @@ class TCustomWhere : public TYlClientDataSet {
   // result replaces the first "%where". For a base text with "%and": the condition replaces it
   // unchanged. With no conditions the placeholder just disappears.
   static QString ApplyWhere(const QString& baseSql, const QString& condition);
+  // The same rule with the set's own placeholder: the first " and " of the condition becomes
+  // " where " and the result replaces the first occurrence of placeholder (which may carry blanks
+  // of its own, so that an empty condition leaves the text tidy).
+  static QString ApplyWhere(const QString& baseSql, const QString& condition, const QString& placeholder);
 
  protected:
   // Declares the filter columns (invisible, no caption), then call Start() once.

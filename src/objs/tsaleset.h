@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include "data/tcustomwhere.h"
+#include "data/tqueryset.h"
+
+// The owner of a room (业主, table sales) with the room's description. Id is 0 while the room has
+// no owner row; RoomId is the room's key. The room fields are read only.
+struct RSale {
+  int Id = 0;
+  QVariant RoomId;
+  QString CommunityName;
+  QString HouseName;
+  QString UnitNo;
+  QString RoomNo;
+  QString Orientation;
+  QString Roomtype;
+  QVariant BuildArea;
+  QString ContNo;
+  QVariant ContFund;
+  QVariant ContDate;  // a date, or null
+  QString Paykind;
+  QString IdCode;
+  QString OwnerName;
+  QString OwnerTel;
+  QString OwnerMobile;
+  QString Memos;
+
+  bool operator==(const RSale&) const = default;
+};
+
+class TSaleWhere : public TCustomWhere {
+  Q_OBJECT
+
+ public:
+  explicit TSaleWhere(QObject* owner = nullptr);
+
+  // " and m.Id=<community>" then " and h.Id=<building>", each when set.
+  QString Condition();
+};
+
+// Every room of the filter with its owner's columns beside it (empty where the room has none).
+// Read only: owners are written by SaveRecord and the local copy is patched.
+class TSaleSet : public TQuerySet {
+  Q_OBJECT
+
+ public:
+  static constexpr const char* SqlTemplate =
+      "select s.*, r.Id as RoomId2, r.UnitNo, r.Name as RoomNo, h.Name as HouseName, m.Name as "
+      "CommunityName,  "
+      "r.Roomtype, r.BuildArea, r.Orientation  from (((rooms r left join sales s on s.RoomId=r.Id)  left "
+      "join "
+      "houses h on h.Id=r.HouseId)  left join community m on m.Id=h.CommunityId)  %where  order by m.Id, "
+      "h.Id, "
+      "r.UnitNo, r.Name";
+  static constexpr const char* Placeholder = "%where";
+
+  explicit TSaleSet(QObject* owner = nullptr);
+
+  TSaleWhere* Where() { return m_where; }
+  QString SqlForWhere();
+  int Open();
+
+  TField IdFld() { return FieldByName(QStringLiteral("Id")); }
+  TField RoomIdFld() { return FieldByName(QStringLiteral("RoomId2")); }
+
+  RSale AsData() { return LoadRecord(); }
+  void SetAsData(const RSale& r) { StoreRecord(r); }
+  RSale LoadRecord();
+  // Writes every field of the row from the record; a row in browse state is edited and posted.
+  void StoreRecord(const RSale& r);
+
+  // Insert (Id 0 or less, key max+1) or update of the owner row. True when one row was affected.
+  static bool SaveRecord(RSale& r);
+  static bool DeleteRecord(int id);
+
+  // The owner dialog's save handler: saves and mirrors the record into the row of its room.
+  bool SaveToList(RSale& r);
+  // Asks, deletes the current room's owner row and clears the owner columns of the row; the room
+  // stays listed. A room without owner deletes nothing.
+  bool DeleteCurrentRecord();
+
+ private:
+  TSaleWhere* m_where;
+};
