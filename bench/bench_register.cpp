@@ -1,0 +1,101 @@
+// The estate register at the size of a large office: about 20,000 rooms with owners and
+// residents (the demo estate at scale 50), on SQLite and (when YLFMS_TEST_PG holds a connection
+// string) on PostgreSQL.
+//   build/bench/bench_register [--benchmark_filter=...]
+#include <benchmark/benchmark.h>
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include "data/tdatabase.h"
+#include "data/tschema.h"
+#include "maint/tdemoestate.h"
+#include "objs/registertree.h"
+#include "objs/troomset.h"
+
+namespace {
+
+struct TEngineRun {
+  QString Name;
+  QString Connection;
+};
+
+// Opening the rooms view for all rooms: the room list with an empty filter.
+void OpenAllRooms(benchmark::State& state) {
+  for (auto _ : state) {
+    TRoomSet rooms;
+    const int n = rooms.Open();
+    if (n < 19000) state.SkipWithError("too few rooms");
+    state.counters["rooms"] = n;
+  }
+}
+
+void BuildTree(benchmark::State& state) {
+  for (auto _ : state) {
+    const TRegisterNode root = LoadRegisterTree();
+    benchmark::DoNotOptimize(root.Children.size());
+  }
+}
+
+// Saving one room the way the room dialog does: the list's save handler, which writes the row
+// and patches the 20,000-row local copy.
+void SaveOneRoom(benchmark::State& state) {
+  TRoomSet rooms;
+  rooms.Open();
+  rooms.SetRecNo(rooms.RecordCount() / 2);
+  RRoom r = rooms.AsData();
+  int i = 0;
+  for (auto _ : state) {
+    r.Notes = QStringLiteral("改%1").arg(++i);
+    if (!rooms.SaveToList(r)) state.SkipWithError("save failed");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  QTemporaryDir dir;
+  QList<TEngineRun> runs{{"SQLite", "Provider=SQLite;Data Source=" + dir.filePath("register.db") + ";"}};
+  if (!qEnvironmentVariable("YLFMS_TEST_PG").isEmpty())
+    runs.append({"PostgreSQL", qEnvironmentVariable("YLFMS_TEST_PG")});
+
+  TDataLayer layer;
+  for (const TEngineRun& run : runs) {
+    if (!TheDatabase().Connect(run.Connection)) return 1;
+    if (TheDatabase().Engine() == TSqlEngine::PostgreSQL) {
+      TheDatabase().Execute("drop schema if exists ylbench_register cascade");
+      TheDatabase().Execute("create schema ylbench_register");
+      TheDatabase().Execute("set search_path to ylbench_register");
+    }
+    TSchema::Create(TheDatabase());
+    QString message;
+    if (!TDemoEstate::Fill(message, 50)) {
+      qWarning("%s", qPrintable(message));
+      return 1;
+    }
+  }
+
+  using TBody = void (*)(benchmark::State&);
+  const std::pair<const char*, TBody> bodies[] = {{"Register20k/OpenAllRooms", OpenAllRooms},
+                                                  {"Register20k/BuildTree", BuildTree},
+                                                  {"Register20k/SaveOneRoom", SaveOneRoom}};
+  for (const TEngineRun& run : runs) {
+    for (const auto& [name, body] : bodies) {
+      const QString conn = run.Connection;
+      const bool pg = run.Name == "PostgreSQL";
+      benchmark::RegisterBenchmark((run.Name + "/" + name).toStdString().c_str(),
+                                   [conn, body, pg](benchmark::State& state) {
+                                     if (TheDatabase().ConnectionString() != conn) {
+                                       TheDatabase().Connect(conn);
+                                       if (pg) TheDatabase().Execute("set search_path to ylbench_register");
+                                     }
+                                     body(state);
+                                   })
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
