@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include "objs/roomtext.h"
 #include "objs/tcheckinset.h"
 #include "objs/tsaleset.h"
 #include "registerfixture.h"
@@ -166,6 +167,19 @@ TEST_P(OwnersTest, ResidentFilterByOccupancyType) {
   EXPECT_EQ(residents.AsData().Id, 103);
   residents.Where()->SetValue("Inkind", QStringLiteral("x' or 'a'='a"));
   EXPECT_EQ(residents.Open(), 0) << "typed text cannot change the statement";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OwnersDialogText, RoomLineAndArea) {
+  EXPECT_EQ(RoomTitle(QStringLiteral("翠湖花园"), QStringLiteral("1号楼"), QStringLiteral("2单元"), "301"),
+            QStringLiteral("翠湖花园1号楼2单元-301"));
+  EXPECT_EQ(RoomTitle("", "", "", ""), "-");
+  EXPECT_EQ(AreaText(126.48), QStringLiteral("126.48平方米"));
+  EXPECT_EQ(AreaText(90.0), QStringLiteral("90平方米"));
+  EXPECT_EQ(AreaText(QVariant()), QStringLiteral("平方米"));
 }
 
 }  // namespace
