@@ -13,10 +13,11 @@ TAboutFrm::TAboutFrm(QWidget* parent) : TAInfoDlgFrm(parent) {
   auto* picture = new QLabel(Body());
   picture->setPixmap(TPictures::Load(QStringLiteral("splash")));
   layout->addWidget(picture);
-  auto* text = new QLabel(QStringLiteral("%1\n%2  %3\n产品编号 %4")
-                              .arg(QString::fromUtf16(ProductInfo::Title), QString::fromUtf16(ProductInfo::Edition),
-                                   QString::fromUtf16(ProductInfo::Build), QString::fromUtf16(ProductInfo::Code)),
-                          Body());
+  auto* text =
+      new QLabel(QStringLiteral("%1\n%2  %3\n产品编号 %4")
+                     .arg(QString::fromUtf16(ProductInfo::Title), QString::fromUtf16(ProductInfo::Edition),
+                          QString::fromUtf16(ProductInfo::Build), QString::fromUtf16(ProductInfo::Code)),
+                 Body());
   text->setAlignment(Qt::AlignCenter);
   layout->addWidget(text);
 }

@@ -178,10 +178,10 @@ void TDBConfigFrm::jetDefaultCheckBox1Click() {
 }
 
 void TDBConfigFrm::jetFileButton1Click() {
-  const QString file = QFileDialog::getOpenFileName(
-      this, QStringLiteral("选择数据库文件"), jetfileEdit1->text(),
-      QStringLiteral("数据库文件 (*.db *.sqlite *.sqlite3);;所有文件 (*)"), nullptr,
-      QFileDialog::DontConfirmOverwrite);
+  const QString file =
+      QFileDialog::getOpenFileName(this, QStringLiteral("选择数据库文件"), jetfileEdit1->text(),
+                                   QStringLiteral("数据库文件 (*.db *.sqlite *.sqlite3);;所有文件 (*)"),
+                                   nullptr, QFileDialog::DontConfirmOverwrite);
   if (!file.isEmpty()) jetfileEdit1->setText(file);
 }
 

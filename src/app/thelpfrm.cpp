@@ -40,6 +40,10 @@ void THelpFrm::Open(const QString& topic) {
   m_browser->setSource(QUrl(QStringLiteral("qrc") + TopicPage(m_topic)));
 }
 
+THelpFrm* THelpFrm::Current() {
+  return g_help;
+}
+
 THelpFrm* THelpFrm::ShowTopic(const QString& topic) {
   QWidget* owner = QApplication::activeModalWidget();
   if (!owner) owner = TaFrm::MainForm();

@@ -15,6 +15,8 @@ class THelpFrm : public QWidget {
 
   // Shows the page of a topic ("main", "Login", ...); an unknown topic shows the contents page.
   static THelpFrm* ShowTopic(const QString& topic);
+  // The open help window, nullptr when none.
+  static THelpFrm* Current();
   // The resource of a topic's page, empty when there is none.
   static QString TopicPage(const QString& topic);
 

@@ -89,11 +89,11 @@ QStringList TmainFrm::ActionNames() {
 }
 
 QStringList TmainFrm::BusinessActionNames() {
-  return {QStringLiteral("FareBillAction1"),         QStringLiteral("FareQueryAction1"),
-          QStringLiteral("MeterposEditAction1"),     QStringLiteral("MeterpoShareEditAction1"),
-          QStringLiteral("MeterposQueryAction1"),    QStringLiteral("MeterpoShareListAction1"),
-          QStringLiteral("ReceiptAction1"),          QStringLiteral("ReceiptListAction1"),
-          QStringLiteral("FareNoticeAction1"),       QStringLiteral("FareTotalAction1"),
+  return {QStringLiteral("FareBillAction1"),      QStringLiteral("FareQueryAction1"),
+          QStringLiteral("MeterposEditAction1"),  QStringLiteral("MeterpoShareEditAction1"),
+          QStringLiteral("MeterposQueryAction1"), QStringLiteral("MeterpoShareListAction1"),
+          QStringLiteral("ReceiptAction1"),       QStringLiteral("ReceiptListAction1"),
+          QStringLiteral("FareNoticeAction1"),    QStringLiteral("FareTotalAction1"),
           QStringLiteral("RecTotalAction1")};
 }
 
@@ -149,7 +149,9 @@ TmainFrm::TmainFrm(Tmall& mall, const QStringList& arguments, QWidget* parent)
   ListView2->setWrapping(false);
   ListView2->setSelectionMode(QAbstractItemView::SingleSelection);
   ListView2->setFrameShape(QFrame::NoFrame);
-  ListView2->setFixedHeight(86);
+  ListView2->setFixedHeight(70);
+  ListView2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ListView2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   ListView2->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
   stripLayout->addWidget(ListView2, 1);
   layout->addWidget(strip);
@@ -232,34 +234,45 @@ void TmainFrm::CreateMenus() {
     }
   };
   actions(m_menuBar->addMenu(QStringLiteral("资料(&O)")),
-          {"FareitemListAction1", "RoomInfoAction1", "MeterListAction1", "SaleListAction1", "CheckinListAction1"});
+          {"FareitemListAction1", "RoomInfoAction1", "MeterListAction1", "SaleListAction1",
+           "CheckinListAction1"});
   actions(m_menuBar->addMenu(QStringLiteral("业务(&Z)")),
-          {"MeterposEditAction1", "MeterposQueryAction1", "-", "MeterpoShareEditAction1", "MeterpoShareListAction1",
-           "-", "FareBillAction1", "FareQueryAction1", "-", "ReceiptAction1", "ReceiptListAction1"});
-  actions(m_menuBar->addMenu(QStringLiteral("统计(&Q)")), {"FareNoticeAction1", "RecTotalAction1", "FareTotalAction1"});
+          {"MeterposEditAction1", "MeterposQueryAction1", "-", "MeterpoShareEditAction1",
+           "MeterpoShareListAction1", "-", "FareBillAction1", "FareQueryAction1", "-", "ReceiptAction1",
+           "ReceiptListAction1"});
+  actions(m_menuBar->addMenu(QStringLiteral("统计(&Q)")),
+          {"FareNoticeAction1", "RecTotalAction1", "FareTotalAction1"});
 
   // The desktop's text editor and calculator, when one is installed.
   m_toolsMenu = m_menuBar->addMenu(QStringLiteral("工具(&T)"));
-  AddTool(m_toolsMenu, QStringLiteral("记事本"),
-          {"gnome-text-editor", "gedit", "kate", "kwrite", "mousepad", "pluma", "xed", "featherpad", "leafpad"});
+  AddTool(
+      m_toolsMenu, QStringLiteral("记事本"),
+      {"gnome-text-editor", "gedit", "kate", "kwrite", "mousepad", "pluma", "xed", "featherpad", "leafpad"});
   AddTool(m_toolsMenu, QStringLiteral("计算器"),
           {"gnome-calculator", "kcalc", "galculator", "mate-calc", "qalculate-gtk", "xcalc"});
   if (!m_toolsMenu->actions().isEmpty()) m_toolsMenu->addSeparator();
   m_fixedToolsEntries = m_toolsMenu->actions().size();
+  RefreshToolsMenu();
 
   QMenu* help = m_menuBar->addMenu(QStringLiteral("帮助(&H)"));
-  help->addAction(QStringLiteral("帮助文件"), this, Guarded([this] { ShowHelp(); }))->setShortcut(Qt::Key_F1);
+  // F1 anywhere in the window does the same (TaFrm).
+  help->addAction(QStringLiteral("帮助文件"), this, Guarded([this] { ShowHelp(); }));
   help->addAction(QStringLiteral("常见问题"), this, [] { THelpFrm::ShowTopic(QStringLiteral("faq")); });
   help->addSeparator();
   help->addAction(QStringLiteral("自述文件"), this,
                   Guarded([this] { OpenTextFile(QStringLiteral("readme.txt"), QStringLiteral("readme")); }));
-  help->addAction(QStringLiteral("最新功能"), this,
-                  Guarded([this] { OpenTextFile(QStringLiteral("whatsnew.txt"), QStringLiteral("whatsnew")); }));
+  help->addAction(QStringLiteral("最新功能"), this, Guarded([this] {
+                    OpenTextFile(QStringLiteral("whatsnew.txt"), QStringLiteral("whatsnew"));
+                  }));
   help->addSeparator();
   help->addAction(QStringLiteral("关于..."), this, [this] {
     TAboutFrm about(this);
     about.exec();
   });
+}
+
+void TmainFrm::RefreshToolsMenu() {
+  m_toolsMenu->menuAction()->setVisible(!m_toolsMenu->actions().isEmpty());
 }
 
 void TmainFrm::AddTool(QMenu* menu, const QString& caption, const QStringList& programs) {
@@ -362,8 +375,8 @@ void TmainFrm::LoadButtonPictures() {
       QString error;
       pictures[i] = TPictures::Load(QString::fromLatin1(b.Base) + QLatin1Char(suffix[i]), &error);
       if (!error.isEmpty())
-        Messages().Ask(QString::fromLatin1(b.Base) + QLatin1Char(':') + error, IMessageService::TIcon::Information,
-                       IMessageService::TButtons::Ok);
+        Messages().Ask(QString::fromLatin1(b.Base) + QLatin1Char(':') + error,
+                       IMessageService::TIcon::Information, IMessageService::TButtons::Ok);
     }
     b.Button->SetPictures(pictures[0], pictures[1]);
   }

@@ -53,6 +53,8 @@ class TmainFrm : public TaFrm {
   QMenu* ToolsMenu() const { return m_toolsMenu; }
   // The fixed entries at the top of the tools menu; link entries follow them.
   int FixedToolsEntries() const { return m_fixedToolsEntries; }
+  // Shows the tools menu only while it has entries (after entries are added or removed).
+  void RefreshToolsMenu();
 
   TylListView* ListView1 = nullptr;
   TylListView* ListView2 = nullptr;

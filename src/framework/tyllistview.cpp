@@ -10,9 +10,12 @@ TylListView::TylListView(QWidget* parent) : QListWidget(parent) {
   setIconSize(QSize(32, 32));
   setFlow(QListView::LeftToRight);
   setWrapping(true);
-  setWordWrap(true);
+  // Captions on one line, so an icon is as wide as its caption.
+  setWordWrap(false);
   setSpacing(8);
-  setResizeMode(QListView::Fixed);
+  // Laid out again on resizing: the automatic layout then measures the view at its real size,
+  // and placed items keep their positions (doItemsLayout).
+  setResizeMode(QListView::Adjust);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   // Free movement keeps the positions given to items; moving is done here, not by drag and drop.
