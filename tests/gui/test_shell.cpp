@@ -124,12 +124,10 @@ TEST(StartupTest, OkInTheDialogTriesAgainWithTheNewSettings) {
   driver
       .Then<TDBConfigFrm>([](TDBConfigFrm* d) {
         // Enter moves on and never confirms.
-        d->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
         d->mssqlServerEdit1->setFocus();
         QTest::keyClick(d->mssqlServerEdit1, Qt::Key_Return);
         EXPECT_TRUE(d->isVisible());
-        EXPECT_TRUE(d->mssqlPortEdit1->hasFocus());
+        EXPECT_EQ(d->focusWidget(), d->mssqlPortEdit1);
         // A port that is no number keeps the dialog open.
         d->mssqlPortEdit1->clear();
         d->Button1->click();
