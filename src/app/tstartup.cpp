@@ -11,6 +11,7 @@
 #include "app/tsplashfrm.h"
 #include "data/productinfo.h"
 #include "data/tdatabase.h"
+#include "framework/commandguard.h"
 #include "framework/tmessageboxservice.h"
 #include "framework/tpictures.h"
 #include "framework/tpubfrm.h"
@@ -51,7 +52,8 @@ bool TStartup::Start() {
   if (!TDBConfigFrm::ConnectAtStart(TheDatabase(), m_splash.get())) return false;
 
   m_splash->SetStatus(QStringLiteral("正在创建公共对象,请稍候..."));
-  m_mall->OnStartup();
+  // A failing step is shown and the start goes on: the program stays usable without it.
+  RunCommand([this] { m_mall->OnStartup(); });
 
   m_splash->SetStatus(QStringLiteral("正在创建主程序,请稍候..."));
   m_pub = std::make_unique<TPubFrm>();
@@ -60,9 +62,11 @@ bool TStartup::Start() {
   m_main = std::make_unique<TmainFrm>(*m_mall, m_arguments);
   m_splash.reset();
 
-  if (!m_main->Login(true)) return false;
+  bool loggedIn = false;
+  RunCommand([&] { loggedIn = m_main->Login(true); });
+  if (!loggedIn) return false;
   m_main->showMaximized();
-  m_mall->OnMainShown();
+  RunCommand([this] { m_mall->OnMainShown(); });
   return true;
 }
 

@@ -60,7 +60,9 @@ void TylEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void TylEdit::focusInEvent(QFocusEvent* event) {
-  m_colorBefore = FocusColours::Background(this);
+  // A second focus-in without a focus-out (window activation) must not take the focus colour for
+  // the colour to return to.
+  if (!m_coloured) m_colorBefore = FocusColours::Background(this);
   m_coloured = true;
   FocusColours::SetBackground(this, isReadOnly() ? m_colorOnReadOnly : m_colorOnEnter);
   QLineEdit::focusInEvent(event);

@@ -17,6 +17,7 @@ TylListView::TylListView(QWidget* parent) : QListWidget(parent) {
   // and placed items keep their positions (doItemsLayout).
   setResizeMode(QListView::Adjust);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setSelectionRectVisible(true);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   // Free movement keeps the positions given to items; moving is done here, not by drag and drop.
   setMovement(QListView::Free);

@@ -257,6 +257,7 @@ TEST_F(ShellTest, PasswordChangeMessagesAndRetry) {
             << "a plain box";
         EXPECT_TRUE(d->edtNewPassword1->text().isEmpty());
         EXPECT_TRUE(d->edtNewPassword2->text().isEmpty());
+        EXPECT_EQ(d->focusWidget(), d->edtNewPassword1);
         d->edtPassword1->setText("not-it");
         d->edtNewPassword1->setText("new-1");
         d->edtNewPassword2->setText("new-1");
