@@ -16,8 +16,10 @@
 #include "framework/tpictures.h"
 #include "framework/tpubfrm.h"
 
-TStartup::TStartup(const QStringList& arguments)
-    : m_arguments(arguments), m_layer(std::make_unique<TDataLayer>()) {}
+TStartup::TStartup(const QStringList& arguments, std::function<void(Tmall&)> registration)
+    : m_arguments(arguments),
+      m_registration(registration ? std::move(registration) : RegisterScreens),
+      m_layer(std::make_unique<TDataLayer>()) {}
 
 TStartup::~TStartup() {
   m_main.reset();
@@ -43,7 +45,7 @@ bool TStartup::Start() {
   QCoreApplication::processEvents();
 
   m_mall = std::make_unique<Tmall>();
-  RegisterScreens(*m_mall);
+  m_registration(*m_mall);
 
   m_splash = std::make_unique<TSplashFrm>();
   m_splash->show();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class TDataLayer;
@@ -14,8 +15,9 @@ class TmainFrm;
 // main window.
 class TStartup {
  public:
-  // arguments: the command line without the program's name.
-  explicit TStartup(const QStringList& arguments);
+  // arguments: the command line without the program's name; registration tells the facade what
+  // its commands open (RegisterScreens unless given).
+  explicit TStartup(const QStringList& arguments, std::function<void(Tmall&)> registration = {});
   ~TStartup();
   TStartup(const TStartup&) = delete;
   TStartup& operator=(const TStartup&) = delete;
@@ -36,6 +38,7 @@ class TStartup {
 
  private:
   QStringList m_arguments;
+  std::function<void(Tmall&)> m_registration;
   std::unique_ptr<TDataLayer> m_layer;
   std::unique_ptr<Tmall> m_mall;
   std::unique_ptr<TSplashFrm> m_splash;

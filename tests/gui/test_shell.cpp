@@ -208,6 +208,49 @@ TEST(StartupTest, FreshHomeFirstLoginSetsThePasswordAndShowsTheDesktop) {
   EXPECT_FALSE(TheDatabase().IsConnected()) << "disconnected at exit";
 }
 
+TEST(StartupTest, HooksRunInTheOrderOfStartAndExit) {
+  THomeFolder home;
+  TScriptedResponder msgs;
+  CurrentOperator().Clear();
+  QStringList steps;
+  TStartup* running = nullptr;
+  auto registration = [&](Tmall& mall) {
+    mall.AddStartupStep([&] {
+      steps << "startup";
+      EXPECT_TRUE(TheDatabase().IsConnected());
+      EXPECT_EQ(running->MainFrm(), nullptr) << "before the main window exists";
+    });
+    mall.AddMainShownStep([&] {
+      steps << "shown";
+      EXPECT_TRUE(running->MainFrm()->isVisible());
+      EXPECT_EQ(CurrentOperator().LoginId, QStringLiteral("sa"));
+    });
+    mall.AddMainClosingStep([&](bool flag) {
+      steps << QStringLiteral("closing(%1)").arg(flag);
+      EXPECT_FALSE(running->MainFrm()->isVisible()) << "the window hides first";
+      EXPECT_EQ(MenusOf("sa").split("\r\n").size(), 16) << "the desktop is stored before";
+    });
+    mall.Register(TMallCommand::BackupOnExit, [&] {
+      steps << "backup";
+      EXPECT_TRUE(TheDatabase().IsConnected()) << "the backup runs before the database is closed";
+    });
+  };
+  TDialogDriver driver;
+  driver.Then<TPasswordChangerFrm>([](TPasswordChangerFrm* d) {
+    d->edtNewPassword1->setText("pw");
+    d->edtNewPassword2->setText("pw");
+    d->OkBtn1->click();
+  });
+  TStartup startup({"sa", "", "x"}, registration);
+  running = &startup;
+  ASSERT_TRUE(startup.Start()) << "three arguments: no login dialog, only the first password";
+  EXPECT_TRUE(driver.Done());
+  EXPECT_EQ(steps, (QStringList{"startup", "shown"}));
+  startup.MainFrm()->close();
+  EXPECT_EQ(steps, (QStringList{"startup", "shown", "closing(0)", "backup"}));
+  EXPECT_FALSE(TheDatabase().IsConnected());
+}
+
 TEST_F(ShellTest, LoginDialogAttempts) {
   TLoginFrm dialog;
   EXPECT_EQ(dialog.edtLoginId1->currentText(), QStringLiteral("sa")) << "nothing remembered yet";
