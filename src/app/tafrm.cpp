@@ -94,7 +94,8 @@ void TaFrm::Place() {
 void TaFrm::showEvent(QShowEvent* event) {
   if (windowFlags() & Qt::FramelessWindowHint) setMouseTracking(true);
   if (!m_placed && !isMaximized() && !isFullScreen()) {
-    adjustSize();
+    // A window that chose its size keeps it; others take the size their layout asks for.
+    if (!testAttribute(Qt::WA_Resized)) adjustSize();
     Place();
   }
   m_placed = true;

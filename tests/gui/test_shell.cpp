@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTextBrowser>
 
+#include "app/taboutfrm.h"
 #include "app/tafrm.h"
 #include "app/tdbconfigfrm.h"
 #include "app/thelpfrm.h"
@@ -19,6 +20,7 @@
 #include "app/tpasswordchangerfrm.h"
 #include "app/tsplashfrm.h"
 #include "app/tstartup.h"
+#include "app/twinfrm.h"
 #include "core/homefolder.h"
 #include "data/eylerror.h"
 #include "data/messageservice.h"
@@ -537,6 +539,30 @@ TEST(HelpTest, F1OpensThePageOfTheWindow) {
   for (const char* topic : {"DBConfig", "Login", "PasswordChanger", "faq", "readme", "whatsnew"})
     EXPECT_FALSE(THelpFrm::TopicPage(QString::fromLatin1(topic)).isEmpty()) << topic;
   help->close();
+}
+
+TEST(TaFrmTest, DialogBasesAndTheAboutBox) {
+  TAboutFrm about;
+  EXPECT_EQ(about.CloseBtn1->text(), QStringLiteral("关闭"));
+  EXPECT_EQ(about.HelpBtn1->text(), QStringLiteral("帮助"));
+  bool hasEdition = false;
+  for (QLabel* l : about.findChildren<QLabel*>())
+    hasEdition = hasEdition || l->text().contains(QStringLiteral("单机版 2013.1.0.0322"));
+  EXPECT_TRUE(hasEdition);
+  about.show();
+  QTest::keyClick(&about, Qt::Key_Escape);
+  EXPECT_FALSE(about.isVisible()) << "Esc closes an information dialog";
+
+  TWinFrm* work = new TWinFrm;
+  QPointer<TWinFrm> alive(work);
+  work->resize(640, 480);
+  work->show();
+  EXPECT_EQ(work->size(), QSize(640, 480)) << "a window that chose its size keeps it";
+  QTest::keyClick(work, Qt::Key_Escape);
+  EXPECT_TRUE(work->isVisible()) << "Esc does not close a work window";
+  work->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(alive.isNull()) << "a work window frees itself when closed";
 }
 
 TEST(SplashTest, StatusLine) {
