@@ -20,6 +20,8 @@ class TTitleSort {
   const QVector<TSortItem>& Marks() const { return m_marks; }
   QString Text() const { return TSortText::FromTitleMarks(m_marks); }
   void Clear() { m_marks.clear(); }
+  // Takes marks from a sort text set elsewhere (the sort dialog), so the titles show it.
+  void SetMarks(const QVector<TSortItem>& marks) { m_marks = marks; }
 
  private:
   int Find(const QString& fieldName) const;
