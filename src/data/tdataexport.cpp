@@ -55,12 +55,16 @@ QByteArray TDataExport::Encode(const QString& text) {
 }
 
 QString TDataExport::CellText(const TDataTable& table, int row, int field) {
-  return TDataTable::DisplayText(table.Cell(row, field), table.FieldDef(field).Kind);
+  return TDataTable::DisplayText(table.StorageCell(table.StorageRow(row), field), table.FieldDef(field).Kind);
 }
 
 QString TDataExport::SeparatedCell(const QString& value, QChar separator) {
-  const bool quote =
-      value.contains(separator) || value.contains(u'"') || value.contains(u'\r') || value.contains(u'\n');
+  bool quote = false;
+  for (QChar c : value)
+    if (c == separator || c == u'"' || c == u'\r' || c == u'\n') {
+      quote = true;
+      break;
+    }
   if (!quote) return value;
   QString quoted = value;
   quoted.replace(u'"', QLatin1String("\"\""));

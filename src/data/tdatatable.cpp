@@ -13,8 +13,14 @@ namespace {
 
 // SQLite hands dates back as text; they are kept raw in the copy and converted when read, so
 // opening a large result costs no date parsing.
+bool ReadPlainDate(const QString& s, QDate* date, int* secondsOfDay);
+
 QDateTime ParseDateText(const QString& s) {
   if (s.isEmpty()) return {};
+  QDate date;
+  int seconds;
+  if (ReadPlainDate(s, &date, &seconds))
+    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(seconds * 1000));
   static const char* const formats[] = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd",
                                         "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-dd HH:mm"};
   for (const char* f : formats) {
@@ -30,32 +36,40 @@ const QCollator& TextCollator() {
   return collator;
 }
 
-// A date-time as one ordered number (Julian day, then milliseconds of the day). Stored texts in
-// the database's "yyyy-MM-dd HH:mm:ss" form are read digit by digit; others through ToDateTime.
+// Reads a date text in the form the database hands back, "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss",
+// digit by digit; false for any other text. Sorting, painting and exporting go through here so
+// that large lists never pay for a general date parse (and its time-zone lookups) per cell.
+bool ReadPlainDate(const QString& s, QDate* date, int* secondsOfDay) {
+  if (s.size() != 10 && s.size() != 19) return false;
+  auto digits = [&s](int from, int count, int* out) {
+    int n = 0;
+    for (int i = from; i < from + count; ++i) {
+      const char16_t c = s.at(i).unicode();
+      if (c < u'0' || c > u'9') return false;
+      n = n * 10 + (c - u'0');
+    }
+    *out = n;
+    return true;
+  };
+  int y, mo, d, h = 0, mi = 0, se = 0;
+  const bool plain = s.at(4) == u'-' && s.at(7) == u'-' && digits(0, 4, &y) && digits(5, 2, &mo) &&
+                     digits(8, 2, &d) &&
+                     (s.size() == 10 || (s.at(10) == u' ' && s.at(13) == u':' && s.at(16) == u':' &&
+                                         digits(11, 2, &h) && digits(14, 2, &mi) && digits(17, 2, &se)));
+  if (!plain || h > 23 || mi > 59 || se > 59) return false;
+  *date = QDate(y, mo, d);
+  *secondsOfDay = (h * 60 + mi) * 60 + se;
+  return date->isValid();
+}
+
+// A date-time as one ordered number (Julian day, then milliseconds of the day).
 std::optional<qint64> DateKey(const QVariant& v) {
   constexpr qint64 DayMs = 86400000;
   if (v.typeId() == QMetaType::QString) {
-    const QString& s = *static_cast<const QString*>(v.constData());
-    auto digits = [&s](int from, int count, int* out) {
-      int n = 0;
-      for (int i = from; i < from + count; ++i) {
-        const char16_t c = s.at(i).unicode();
-        if (c < u'0' || c > u'9') return false;
-        n = n * 10 + (c - u'0');
-      }
-      *out = n;
-      return true;
-    };
-    int y, mo, d, h = 0, mi = 0, se = 0;
-    const bool plain = (s.size() == 10 || s.size() == 19) && s.at(4) == u'-' && s.at(7) == u'-' &&
-                       digits(0, 4, &y) && digits(5, 2, &mo) && digits(8, 2, &d) &&
-                       (s.size() == 10 || (s.at(10) == u' ' && s.at(13) == u':' && s.at(16) == u':' &&
-                                           digits(11, 2, &h) && digits(14, 2, &mi) && digits(17, 2, &se)));
-    if (plain) {
-      const QDate date(y, mo, d);
-      if (date.isValid() && h < 24 && mi < 60 && se < 60)
-        return date.toJulianDay() * DayMs + ((h * 60 + mi) * 60 + se) * 1000;
-    }
+    QDate date;
+    int seconds;
+    if (ReadPlainDate(*static_cast<const QString*>(v.constData()), &date, &seconds))
+      return date.toJulianDay() * DayMs + qint64(seconds) * 1000;
   }
   const QDateTime dt = TDataTable::ToDateTime(v);
   if (!dt.isValid()) return std::nullopt;
@@ -560,9 +574,15 @@ QString TDataTable::DisplayText(const QVariant& v, TFieldKind kind) {
   if (v.isNull()) return {};
   // Fast paths for the common stored types: every grid paint and export reads through here.
   switch (v.typeId()) {
-    case QMetaType::QString:
-      if (kind != TFieldKind::DateTime) return *static_cast<const QString*>(v.constData());
+    case QMetaType::QString: {
+      const QString& text = *static_cast<const QString*>(v.constData());
+      if (kind != TFieldKind::DateTime) return text;
+      QDate date;
+      int seconds;
+      if (ReadPlainDate(text, &date, &seconds))
+        return seconds == 0 && text.size() == 19 ? text.left(10) : text;
       break;
+    }
     case QMetaType::Int:
       if (kind != TFieldKind::Boolean) return QString::number(*static_cast<const int*>(v.constData()));
       break;

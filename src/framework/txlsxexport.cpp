@@ -44,7 +44,7 @@ void TXlsxExport::Write(const TDataTable& table, const QVector<TExportColumn>& c
   lxw_format* text = workbook_add_format(workbook.get());
   if (!sheet || !text)
     throw EYlError(QStringLiteral("无法创建文件 \"%1\"").arg(QDir::toNativeSeparators(fileName)));
-  format_set_num_format(text, "@");
+  format_set_num_format_index(text, 49);  // the built-in text format "@"
   if (lxw_error e = worksheet_set_column(sheet, 0, LXW_COL_MAX - 1, LXW_DEF_COL_WIDTH, text))
     Fail(fileName, e);
 

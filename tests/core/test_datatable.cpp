@@ -108,19 +108,19 @@ class TLoadedTable : public TDataTable {
 // as date-times (as PostgreSQL and edits give them).
 TEST(DataTable, SortsChineseByPinyinAndMixedDateValuesByTime) {
   TLoadedTable t;
-  for (const auto& [name, kind] : {std::pair{"Id", TFieldKind::Integer}, std::pair{"Name", TFieldKind::WideText},
-                                   std::pair{"Indate", TFieldKind::DateTime}}) {
+  for (const auto& [name, kind] :
+       {std::pair{"Id", TFieldKind::Integer}, std::pair{"Name", TFieldKind::WideText},
+        std::pair{"Indate", TFieldKind::DateTime}}) {
     TFieldDef def;
     def.Name = QString::fromLatin1(name);
     def.Kind = kind;
     t.AddFieldDef(def);
   }
-  QVector<QVector<QVariant>> rows{
-      {1, QStringLiteral("张三"), QStringLiteral("2013-03-05 10:00:00")},
-      {2, QStringLiteral("李四"), QDateTime(QDate(2013, 3, 5), QTime(9, 0))},
-      {3, QStringLiteral("王五"), QStringLiteral("2012-12-31")},
-      {4, QStringLiteral("阿六"), QVariant()},
-      {5, QStringLiteral("Zhao"), QStringLiteral("2013-03-05T08:00:00")}};
+  QVector<QVector<QVariant>> rows{{1, QStringLiteral("张三"), QStringLiteral("2013-03-05 10:00:00")},
+                                  {2, QStringLiteral("李四"), QDateTime(QDate(2013, 3, 5), QTime(9, 0))},
+                                  {3, QStringLiteral("王五"), QStringLiteral("2012-12-31")},
+                                  {4, QStringLiteral("阿六"), QVariant()},
+                                  {5, QStringLiteral("Zhao"), QStringLiteral("2013-03-05T08:00:00")}};
   t.SetRows(std::move(rows));
   auto ids = [&t] {
     QList<int> out;
@@ -131,6 +131,20 @@ TEST(DataTable, SortsChineseByPinyinAndMixedDateValuesByTime) {
   EXPECT_EQ(ids(), QList<int>({4, 2, 3, 1, 5})) << "a, li, wang, zhang; Latin letters after Chinese";
   t.SetSortText("Indate DESC");
   EXPECT_EQ(ids(), QList<int>({1, 2, 5, 3, 4})) << "nulls sort first, so last when descending";
+}
+
+// Dates kept as the database's text show as the short date when at midnight, else in full; any
+// other text is read as a date first.
+TEST(DataTable, DateTextsDisplayLikeDates) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"2013-03-05 00:00:00", "2013-03-05"}, {"2013-03-05 10:20:30", "2013-03-05 10:20:30"},
+      {"2013-03-05", "2013-03-05"},          {"2013-03-05T08:00:00", "2013-03-05 08:00:00"},
+      {"2013-02-30 00:00:00", ""},           {"not a date", ""}};
+  for (const auto& [stored, shown] : cases) {
+    SCOPED_TRACE(stored);
+    EXPECT_EQ(TDataTable::DisplayText(QString::fromLatin1(stored), TFieldKind::DateTime),
+              QString::fromLatin1(shown));
+  }
 }
 
 struct TParseTextCase {
@@ -186,8 +200,9 @@ TEST(FooterSum, SumsTheShownRowsAndFormatsByKind) {
     double Value;
     bool Integer;
     const char* Text;
-  } cases[] = {{1234.5, false, "1234.5"}, {12, false, "12"},   {-0.25, false, "-0.25"}, {0.004, false, "0"},
-               {2.675, false, "2.67"},    {337, true, "337"}, {-0.0, true, "0"},       {1e6, false, "1000000"}};
+  } cases[] = {{1234.5, false, "1234.5"}, {12, false, "12"},      {-0.25, false, "-0.25"},
+               {0.004, false, "0"},       {2.675, false, "2.67"}, {337, true, "337"},
+               {-0.0, true, "0"},         {1e6, false, "1000000"}};
   for (const auto& c : cases) EXPECT_EQ(TFooterSum::Format(c.Value, c.Integer), QString::fromLatin1(c.Text));
 }
 

@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -112,9 +114,19 @@ class TGuiTest : public ::testing::Test {
   TShellOpener m_previousOpener;
 };
 
-// Acts on the next modal dialog of type T once it is shown, then leaves it to the action. When
-// none appears within two seconds the test fails and any open modal dialog is closed, so that a
-// missing dialog never hangs the run.
+// A double click as the mouse produces it: press, release, double click, release.
+inline void MouseDoubleClick(QWidget* widget, const QPoint& at) {
+  QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at);
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
+  QApplication::sendEvent(widget, &dbl);
+  QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// Acts on the next modal dialog of type T once it is shown; the action is to close it. When none
+// appears within two seconds, or the action leaves it open, the test fails and the dialog is
+// closed, so that a dialog never hangs the run.
 template <class T>
 void WhenShown(std::function<void(T*)> act) {
   auto* timer = new QTimer;
@@ -126,6 +138,11 @@ void WhenShown(std::function<void(T*)> act) {
       timer->deleteLater();
       delete clock;
       act(dialog);
+      QTimer::singleShot(2000, dialog, [dialog] {
+        if (!dialog->isVisible()) return;
+        ADD_FAILURE() << "the dialog was left open";
+        if (auto* d = qobject_cast<QDialog*>(dialog)) d->reject();
+      });
       return;
     }
     if (clock->elapsed() > 2000) {

@@ -125,12 +125,7 @@ TEST_F(Grid, TitleClicksSortTheDataSet) {
   QHeaderView* header = grid.horizontalHeader();
   const int f = rooms.FieldIndex("FloorNo");
   const QPoint at(header->sectionViewportPosition(f) + 5, header->height() - 4);
-  QTest::mousePress(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-  QTest::mouseRelease(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-  QMouseEvent dbl(QEvent::MouseButtonDblClick, at, header->viewport()->mapToGlobal(at), Qt::LeftButton,
-                  Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(header->viewport(), &dbl);
-  QTest::mouseRelease(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  MouseDoubleClick(header->viewport(), at);
   EXPECT_EQ(rooms.SortText(), QStringLiteral("FloorNo DESC "));
 }
 
