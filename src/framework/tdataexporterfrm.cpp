@@ -121,6 +121,11 @@ QWidget* TDataExporterFrm::CreateColumnsPage() {
   order->addStretch();
   grid->addLayout(order, 1, 3);
   grid->addWidget(note, 2, 0, 1, 4);
+  setTabOrder(m_available, m_add);
+  setTabOrder(m_add, m_remove);
+  setTabOrder(m_remove, m_chosen);
+  setTabOrder(m_chosen, m_upBtn);
+  setTabOrder(m_upBtn, m_downBtn);
 
   connect(m_add, &QPushButton::clicked, this, &TDataExporterFrm::AddClick);
   connect(m_remove, &QPushButton::clicked, this, &TDataExporterFrm::RemoveClick);

@@ -156,6 +156,9 @@ void TylCustomGrid::SetDataSet(TDataTable* dataSet) {
 
 void TylCustomGrid::AfterModelReset() {
   if (m_table && m_table->FieldCount() != m_boundFieldCount) ApplyLayout(m_lastLayout);
+  // A sort set elsewhere (a screen, the sort dialog) shows its marks on the titles too.
+  if (m_table && m_table->SortText() != m_titleSort.Text())
+    m_titleSort.SetMarks(TSortText::Parse(m_table->SortText()));
   m_footer->Invalidate();
   m_indicator->SetCurrentRow(-1);
   updateGeometries();
@@ -183,7 +186,10 @@ int TylCustomGrid::DefaultWidth(int field) const {
   const TFieldDef& def = m_table->FieldDef(field);
   if (def.DisplayWidth > 0) return def.DisplayWidth;
   const QString title = TylGridHeader::SplitCaption(def.Caption.isEmpty() ? def.Name : def.Caption).second;
-  return std::max(64, fontMetrics().horizontalAdvance(title) + 24);
+  int width = std::max(64, fontMetrics().horizontalAdvance(title) + 36);  // room for a sort mark
+  if (def.Kind == TFieldKind::DateTime)
+    width = std::max(width, fontMetrics().horizontalAdvance(QStringLiteral("2013-03-05")) + 12);
+  return width;
 }
 
 // ---- layouts --------------------------------------------------------------------------------
@@ -520,7 +526,6 @@ void TylCustomGrid::SortClick() {
     if (frm.exec() != QDialog::Accepted) return;
     const QString text = frm.SortString();
     m_table->SetSortText(text);
-    m_titleSort.SetMarks(TSortText::Parse(text));
     m_header->viewport()->update();
     viewport()->update();
   });

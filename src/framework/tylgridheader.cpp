@@ -51,6 +51,7 @@ QSize TylGridHeader::sizeHint() const {
 void TylGridHeader::DrawCell(QPainter* painter, const QRect& cell, const QRect& clip, int logicalIndex,
                              const QString& text, Qt::Alignment alignment, bool withMark) const {
   QStyleOptionHeader opt;
+  initStyleOption(&opt);  // orientation and state, as the header's own painting sets them
   initStyleOptionForIndex(&opt, logicalIndex);
   opt.rect = cell;
   opt.text = text;

@@ -34,10 +34,13 @@ QSize TylGridIndicator::sizeHint() const {
 void TylGridIndicator::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
   if (!rect.isValid()) return;
   QStyleOptionHeader opt;
+  initStyleOption(&opt);  // orientation and state, as the header's own painting sets them
   initStyleOptionForIndex(&opt, logicalIndex);
   opt.rect = rect;
   opt.text.clear();
   painter->save();
+  // The style restores the clip it found; without one it would leave everything clipped away.
+  painter->setClipRect(rect);
   style()->drawControl(QStyle::CE_Header, &opt, painter, this);
   const bool current = logicalIndex == m_currentRow;
   painter->setPen(palette().color(QPalette::ButtonText));

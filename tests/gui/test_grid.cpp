@@ -129,6 +129,49 @@ TEST_F(Grid, TitleClicksSortTheDataSet) {
   EXPECT_EQ(rooms.SortText(), QStringLiteral("FloorNo DESC "));
 }
 
+// A sort set by a screen shows on the titles, so the next click continues from it.
+TEST_F(Grid, TitlesShowASortSetElsewhere) {
+  TGridRooms rooms;
+  TylDBGrid grid;
+  grid.SetDataSet(&rooms);
+  grid.show();
+  rooms.SetSortText("FloorNo DESC,RoomNo");
+  EXPECT_EQ(grid.TitleMarks().Mark("FloorNo"), TTitleSort::TMark::Descending);
+  EXPECT_EQ(grid.TitleMarks().Mark("RoomNo"), TTitleSort::TMark::Ascending);
+  ClickTitle(grid, "RoomNo");
+  EXPECT_EQ(rooms.SortText(), QStringLiteral("FloorNo DESC , RoomNo DESC "));
+}
+
+// Clicks and double clicks on cells tell the screen which field was hit; the menu button pops
+// the grid's menu under it.
+TEST_F(Grid, CellEventsAndThePopupButton) {
+  TGridRooms rooms;
+  QWidget screen;
+  auto* grid = new TylGridcx(&screen, 0, &rooms, nullptr);
+  auto* button = new QPushButton(QStringLiteral("设置 ▼"), &screen);
+  button->move(400, 10);
+  screen.resize(700, 300);
+  screen.show();
+  QSignalSpy clicks(grid, &TylCustomGrid::CellClick);
+  QSignalSpy doubles(grid, &TylCustomGrid::CellDblClick);
+  QSignalSpy plain(grid, &TylCustomGrid::DblClick);
+  const QModelIndex cell = rooms.index(2, rooms.FieldIndex("HouseName"));
+  const QPoint at = grid->visualRect(cell).center();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  MouseDoubleClick(grid->viewport(), at);
+  ASSERT_GE(clicks.count(), 1);
+  EXPECT_EQ(clicks.at(0).at(0).toString(), QStringLiteral("HouseName"));
+  ASSERT_EQ(doubles.count(), 1);
+  EXPECT_EQ(doubles.at(0).at(0).toString(), QStringLiteral("HouseName"));
+  EXPECT_EQ(plain.count(), 1);
+  EXPECT_EQ(rooms.RecNo(), 2);
+
+  grid->PopupButtonClick(button);
+  EXPECT_TRUE(grid->PopupMenuYl()->isVisible());
+  EXPECT_EQ(grid->PopupMenuYl()->pos(), button->mapToGlobal(QPoint(0, button->height())));
+  grid->PopupMenuYl()->close();
+}
+
 TEST_F(Grid, TitleClicksWithoutAnOpenDataSetDoNothing) {
   TGridRooms rooms;
   TylDBGrid grid;
