@@ -80,6 +80,9 @@ TylCustomGrid::TylCustomGrid(const TPreset& preset, QWidget* parent) : QTableVie
           [this](const QPoint& pos) { m_popup->popup(viewport()->mapToGlobal(pos)); });
   connect(m_header, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { m_popup->popup(m_header->mapToGlobal(pos)); });
+  // A title press sorts; it never selects the whole column (rows and cell rectangles only).
+  disconnect(m_header, SIGNAL(sectionPressed(int)), this, SLOT(selectColumn(int)));
+  disconnect(m_header, SIGNAL(sectionEntered(int)), this, SLOT(_q_selectColumn(int)));
   // Quick clicks on a title arrive as a click and a double click; each one steps the sort.
   connect(m_header, &QHeaderView::sectionClicked, this, &TylCustomGrid::TitleClicked);
   connect(m_header, &QHeaderView::sectionDoubleClicked, this, &TylCustomGrid::TitleClicked);

@@ -172,6 +172,20 @@ TEST_F(Grid, CellEventsAndThePopupButton) {
   grid->PopupMenuYl()->close();
 }
 
+// Pressing a title selects rows and cells only, never the whole column.
+TEST_F(Grid, PressingATitleSelectsNoColumn) {
+  TGridRooms rooms;
+  TylDBGrid grid;
+  grid.SetDataSet(&rooms);
+  grid.show();
+  QHeaderView* header = grid.horizontalHeader();
+  const int f = rooms.FieldIndex("UnitNo");
+  const QPoint at(header->sectionViewportPosition(f) + header->sectionSize(f) / 2, header->height() - 4);
+  QTest::mousePress(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_FALSE(grid.selectionModel()->isColumnSelected(f, QModelIndex()));
+  QTest::mouseRelease(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
 TEST_F(Grid, TitleClicksWithoutAnOpenDataSetDoNothing) {
   TGridRooms rooms;
   TylDBGrid grid;
