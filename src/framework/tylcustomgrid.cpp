@@ -307,8 +307,7 @@ QString TylCustomGrid::FocusedField() const {
 
 // ---- current row --------------------------------------------------------------------------
 
-int TylCustomGrid::FocusableColumn(int row, int preferred) const {
-  Q_UNUSED(row);
+int TylCustomGrid::FocusableColumn(int preferred) const {
   auto usable = [this](int f) {
     return IsColumn(f) && !m_header->isSectionHidden(f) && !m_unfocusable.contains(f);
   };
@@ -329,7 +328,7 @@ void TylCustomGrid::FollowTable() {
   if (row < 0 || row >= model()->rowCount()) return;
   if (currentIndex().isValid() && currentIndex().row() == row) return;
   const int column =
-      FocusableColumn(row, currentIndex().isValid() ? currentIndex().column() : m_lastFocusedColumn);
+      FocusableColumn(currentIndex().isValid() ? currentIndex().column() : m_lastFocusedColumn);
   if (column < 0) return;
   m_syncing = true;
   setCurrentIndex(model()->index(row, column));
@@ -340,7 +339,7 @@ void TylCustomGrid::FollowTable() {
 void TylCustomGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   QTableView::currentChanged(current, previous);
   if (current.isValid() && m_unfocusable.contains(current.column())) {
-    const int column = FocusableColumn(current.row(), previous.isValid() ? previous.column() : -1);
+    const int column = FocusableColumn(previous.isValid() ? previous.column() : -1);
     if (column >= 0 && column != current.column()) {
       selectionModel()->setCurrentIndex(model()->index(current.row(), column), QItemSelectionModel::NoUpdate);
       return;

@@ -161,7 +161,8 @@ class TylCustomGrid : public QTableView {
   void ColumnsChanged();
   int DefaultWidth(int field) const;
   bool IsColumn(int field) const;
-  int FocusableColumn(int row, int preferred) const;
+  // The preferred column when the focus may rest on it, else the first such shown column.
+  int FocusableColumn(int preferred) const;
   void ShowFooter();
   void PaintCorner(QWidget* corner);
 
