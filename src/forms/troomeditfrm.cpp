@@ -1,0 +1,167 @@
+#include "forms/troomeditfrm.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QVBoxLayout>
+
+#include "data/tpicklistset.h"
+#include "forms/editrows.h"
+#include "framework/commandguard.h"
+#include "framework/tyledit.h"
+#include "uis/tcombobox.h"
+
+TRoomEditFrm::TRoomEditFrm(QWidget* parent) : TADlgFrm(parent) {
+  setObjectName(QStringLiteral("RoomEditFrm"));
+  setWindowTitle(QStringLiteral("房屋信息"));
+  QWidget* body = Body();
+  auto* outer = new QVBoxLayout(body);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* form = new QFormLayout;
+  outer->addLayout(form);
+
+  edtName1 = new TylEdit(body);
+  edtName1->setObjectName(QStringLiteral("edtName1"));
+  edtName1->setMaxLength(20);
+  edtCommunity1 = new TComboBox(body);
+  edtCommunity1->setObjectName(QStringLiteral("edtCommunity1"));
+  edtCommunity1->setMinimumWidth(260);
+  edtHouse1 = new TComboBox(body);
+  edtHouse1->setObjectName(QStringLiteral("edtHouse1"));
+  btnHouse1 = MoreButton(body, QStringLiteral("btnHouse1"));
+  edtUnitNo1 = new TylEdit(body);
+  edtUnitNo1->setObjectName(QStringLiteral("edtUnitNo1"));
+  edtUnitNo1->setMaxLength(20);
+  edtFloorNo1 = new TylEdit(etFree, body);
+  edtFloorNo1->setObjectName(QStringLiteral("edtFloorNo1"));
+  edtRoomtype1 = new TComboBox(body, true);
+  edtRoomtype1->setObjectName(QStringLiteral("edtRoomtype1"));
+  btnRoomtype1 = MoreButton(body, QStringLiteral("btnRoomtype1"));
+  edtOrientation1 = new TComboBox(body, true);
+  edtOrientation1->setObjectName(QStringLiteral("edtOrientation1"));
+  btnOrientation1 = MoreButton(body, QStringLiteral("btnOrientation1"));
+  edtBuildArea1 = new TylEdit(etNumber, body);
+  edtBuildArea1->setObjectName(QStringLiteral("edtBuildArea1"));
+  edtUseArea1 = new TylEdit(etNumber, body);
+  edtUseArea1->setObjectName(QStringLiteral("edtUseArea1"));
+  edtNotes1 = new TylEdit(body);
+  edtNotes1->setObjectName(QStringLiteral("edtNotes1"));
+  edtNotes1->setMaxLength(50);
+
+  form->addRow(QStringLiteral("门牌编号"), edtName1);
+  form->addRow(QStringLiteral("小区名称"), edtCommunity1);
+  form->addRow(QStringLiteral("楼宇名称"), WithButton(edtHouse1, btnHouse1));
+  form->addRow(QStringLiteral("单元编号"), edtUnitNo1);
+  form->addRow(QStringLiteral("楼层编号"), edtFloorNo1);
+  form->addRow(QStringLiteral("房间户型"), WithButton(edtRoomtype1, btnRoomtype1));
+  form->addRow(QStringLiteral("房屋朝向"), WithButton(edtOrientation1, btnOrientation1));
+  form->addRow(QStringLiteral("建筑面积"), edtBuildArea1);
+  form->addRow(QStringLiteral("使用面积"), edtUseArea1);
+  form->addRow(QStringLiteral("备注"), edtNotes1);
+
+  chkAddMore1 = new QCheckBox(QStringLiteral("连续添加模式"), body);
+  chkAddMore1->setObjectName(QStringLiteral("chkAddMore1"));
+  chkCopy1 = new QCheckBox(QStringLiteral("复制楼宇/单元/户型/面积"), body);
+  chkCopy1->setObjectName(QStringLiteral("chkCopy1"));
+  chkNextRow1 = new QCheckBox(QStringLiteral("修改完后跳到下一条"), body);
+  chkNextRow1->setObjectName(QStringLiteral("chkNextRow1"));
+  outer->addWidget(chkAddMore1);
+  outer->addWidget(chkCopy1);
+  outer->addWidget(chkNextRow1);
+
+  edtCommunity1->FillCommunity();
+  edtHouse1->FillHouse(QVariant());
+  edtRoomtype1->FillPickList(TPickListSet::Roomtype);
+  edtOrientation1->FillPickList(TPickListSet::Orientation);
+
+  connect(edtHouse1, &TComboBox::DropDown, this, Guarded([this] { RefillHouses(); }));
+  connect(edtHouse1, &TComboBox::Changed, this, [this] { HouseChosen(); });
+  connect(btnHouse1, &QToolButton::clicked, this, Guarded([this] { edtHouse1->PickHouse(); }));
+  connect(btnRoomtype1, &QToolButton::clicked, this,
+          Guarded([this] { edtRoomtype1->EditPickList(TPickListSet::Roomtype); }));
+  connect(btnOrientation1, &QToolButton::clicked, this,
+          Guarded([this] { edtOrientation1->EditPickList(TPickListSet::Orientation); }));
+  edtName1->setFocus();
+}
+
+bool TRoomEditFrm::Execute(const RRoom& record, const TNextRowProvider<RRoom>& next,
+                           const TSaveHandler<RRoom>& save, QWidget* parent) {
+  TRoomEditFrm frm(parent);
+  frm.SetSaveHandler(save);
+  frm.SetNextRowProvider(next);
+  frm.Load(record);
+  return frm.exec() == QDialog::Accepted;
+}
+
+void TRoomEditFrm::Load(const RRoom& r) {
+  m_id = r.Id;
+  const bool isNew = r.Id <= 0;
+  chkAddMore1->setVisible(isNew);
+  chkCopy1->setVisible(isNew);
+  chkNextRow1->setVisible(!isNew);
+
+  edtName1->setText(r.Name);
+  edtCommunity1->SetCommunity(r.CommunityId, r.CommunityName);
+  edtHouse1->SetHouse(r.HouseId, r.HouseName);
+  // A building given without its community (a building node of the tree) brings it along.
+  if (!r.CommunityId.isValid() && edtHouse1->currentIndex() >= 0) HouseChosen();
+  edtUnitNo1->setText(r.UnitNo);
+  edtFloorNo1->SetAsVariant(r.FloorNo);
+  edtRoomtype1->setEditText(r.Roomtype);
+  edtOrientation1->setEditText(r.Orientation);
+  edtBuildArea1->SetAsVariant(r.BuildArea);
+  edtUseArea1->SetAsVariant(r.UseArea);
+  edtNotes1->setText(r.Notes);
+}
+
+RRoom TRoomEditFrm::Record() const {
+  RRoom r;
+  r.Id = m_id;
+  r.Name = edtName1->text();
+  r.HouseId = edtHouse1->HouseId();
+  r.HouseName = edtHouse1->House().Name;
+  r.CommunityId = edtCommunity1->CommunityId();
+  r.CommunityName = edtCommunity1->Community().Name;
+  r.UnitNo = edtUnitNo1->text();
+  r.FloorNo = edtFloorNo1->AsVariant();
+  r.Roomtype = edtRoomtype1->currentText();
+  r.Orientation = edtOrientation1->currentText();
+  r.BuildArea = edtBuildArea1->AsVariant();
+  r.UseArea = edtUseArea1->AsVariant();
+  r.Notes = edtNotes1->text();
+  return r;
+}
+
+bool TRoomEditFrm::OkQuery() {
+  RRoom r = Record();
+  if (!m_save || !m_save(r)) return false;
+
+  r.Id = 0;
+  r.Name.clear();
+  if (!chkCopy1->isChecked()) r = RRoom();
+  if (chkAddMore1->isChecked()) {
+    edtName1->setFocus();
+    Load(r);
+    return false;
+  }
+  if (chkNextRow1->isChecked() && m_next) {
+    RRoom next;
+    if (!m_next(next)) return true;
+    Load(next);
+    edtName1->setFocus();
+    return false;
+  }
+  return true;
+}
+
+void TRoomEditFrm::RefillHouses() {
+  const QVariant chosen = edtHouse1->HouseId();
+  edtHouse1->FillHouse(edtCommunity1->CommunityId());
+  // The choice stays when it belongs to the community; otherwise the list starts unchosen.
+  edtHouse1->SelectHouseId(chosen);
+}
+
+void TRoomEditFrm::HouseChosen() {
+  if (edtHouse1->currentIndex() < 0) return;
+  const RHouse house = edtHouse1->House();
+  edtCommunity1->SetCommunity(house.CommunityId, house.CommunityName);
+}

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+#include <QPushButton>
+#include <QTest>
+
+#include "data/tpicklistset.h"
+#include "forms/tcheckineditfrm.h"
+#include "forms/tcheckinlistfrm.h"
+#include "forms/tcommunityeditfrm.h"
+#include "forms/thouseeditfrm.h"
+#include "forms/tlistitemeditfrm.h"
+#include "forms/troomeditfrm.h"
+#include "forms/troominfofrm.h"
+#include "forms/tsaleeditfrm.h"
+#include "forms/tsalelistfrm.h"
+#include "framework/tyldbgrid.h"
+#include "framework/tyledit.h"
+#include "guitools.h"
+#include "maint/tdemoestate.h"
+#include "registergui.h"
+#include "uis/tcheckinlist.h"
+#include "uis/tcommunitylist.h"
+#include "uis/thouselist.h"
+#include "uis/tpickerfrm.h"
+#include "uis/tpickers.h"
+#include "uis/troomlist.h"
+#include "uis/tsalelist.h"
+#include "uis/ttreeview.h"
+
+namespace {
+
+// Pictures of the register's screens over the demo estate, written to $YLFMS_SHOTS for a person
+// to look at (run under a real display server for faithful fonts). Without that folder the
+// test has nothing to do.
+class RegisterShots : public RegisterGuiTest {
+ protected:
+  void SetUp() override {
+    if (qEnvironmentVariableIsEmpty("YLFMS_SHOTS")) GTEST_SKIP() << "YLFMS_SHOTS is not set";
+    RegisterGuiTest::SetUp();
+    TheDatabase().Execute("delete from checkins");
+    TheDatabase().Execute("delete from sales");
+    TheDatabase().Execute("delete from rooms");
+    TheDatabase().Execute("delete from houses");
+    TheDatabase().Execute("delete from community");
+    QString message;
+    ASSERT_TRUE(TDemoEstate::Fill(message)) << message.toStdString();
+  }
+  // Shows the window, lets it lay out and paint, and saves its picture.
+  static void Snap(QWidget* w, const QString& name) {
+    w->activateWindow();
+    Settle(150);
+    Shot(w, name);
+  }
+};
+
+TEST_F(RegisterShots, RegisterWindowsAndDialogs) {
+  TRoomInfoFrm* rooms = TRoomInfoFrm::OpenRooms();
+  QTreeWidgetItem* community = rooms->TreeView1->topLevelItem(0)->child(0);
+  community->setExpanded(true);
+  rooms->TreeView1->setCurrentItem(community->child(0));
+  rooms->RoomList->SetRecNo(2);
+  Snap(rooms, "register-rooms");
+
+  TDialogDriver driver;
+  driver.Then<TRoomEditFrm>([](TRoomEditFrm* f) {
+    Snap(f, "dialog-room");
+    f->CancelBtn1->click();
+  });
+  rooms->actEdit1->trigger();
+  ASSERT_TRUE(driver.Done());
+
+  TDialogDriver adding;
+  adding.Then<TRoomEditFrm>([](TRoomEditFrm* f) {
+    Snap(f, "dialog-room-new");
+    f->CancelBtn1->click();
+  });
+  rooms->actAdd1->trigger();
+  ASSERT_TRUE(adding.Done());
+
+  TRoomInfoFrm* houses = TRoomInfoFrm::OpenHouses();
+  Snap(houses, "register-houses");
+  TDialogDriver house;
+  house.Then<THouseEditFrm>([](THouseEditFrm* f) {
+    Snap(f, "dialog-house");
+    f->CancelBtn1->click();
+  });
+  houses->actEdit1->trigger();
+  ASSERT_TRUE(house.Done());
+
+  TRoomInfoFrm* communities = TRoomInfoFrm::OpenCommunities();
+  Snap(communities, "register-communities");
+  TDialogDriver community1;
+  community1.Then<TCommunityEditFrm>([](TCommunityEditFrm* f) {
+    Snap(f, "dialog-community");
+    f->CancelBtn1->click();
+  });
+  communities->actEdit1->trigger();
+  ASSERT_TRUE(community1.Done());
+
+  TSaleListFrm* owners = TSaleListFrm::Open();
+  owners->TreeView1->topLevelItem(0)->child(1)->setExpanded(true);
+  owners->TreeView1->setCurrentItem(owners->TreeView1->topLevelItem(0)->child(1));
+  Snap(owners, "owners-list");
+  TDialogDriver sale;
+  sale.Then<TSaleEditFrm>([](TSaleEditFrm* f) {
+    Snap(f, "dialog-owner");
+    f->CancelBtn1->click();
+  });
+  owners->actEdit1->trigger();
+  ASSERT_TRUE(sale.Done());
+
+  TCheckinListFrm* residents = TCheckinListFrm::Open();
+  residents->TreeView1->setCurrentItem(residents->TreeView1->topLevelItem(0)->child(2));
+  Snap(residents, "residents-list");
+  TDialogDriver checkin;
+  checkin.Then<TCheckinEditFrm>([](TCheckinEditFrm* f) {
+    Snap(f, "dialog-resident");
+    f->CancelBtn1->click();
+  });
+  residents->actEdit1->trigger();
+  ASSERT_TRUE(checkin.Done());
+
+  TDialogDriver picker;
+  picker.Then<TPickerFrm>([](TPickerFrm* f) {
+    f->edtValue1->insert(QStringLiteral("金桂苑"));
+    Snap(f, "dialog-pick-rooms");
+    f->Button2->click();
+  });
+  TPickers::Rooms(
+      QVariant(), QVariant(), [](const RRoom&) { return true; }, rooms);
+  ASSERT_TRUE(picker.Done());
+
+  TDialogDriver editor;
+  editor.Then<TListItemEditFrm>([](TListItemEditFrm* f) {
+    Snap(f, "dialog-list-editor");
+    f->CancelBtn1->click();
+  });
+  QStringList items = TPickListSet::ReadItems(TPickListSet::Roomtype);
+  TListItemEditFrm::Execute(TPickListSet::Title(TPickListSet::Roomtype), items, rooms);
+  ASSERT_TRUE(editor.Done());
+
+  for (QWidget* w :
+       {static_cast<QWidget*>(rooms), static_cast<QWidget*>(houses), static_cast<QWidget*>(communities),
+        static_cast<QWidget*>(owners), static_cast<QWidget*>(residents)})
+    w->close();
+  Settle();
+}
+
+}  // namespace
