@@ -4,8 +4,8 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-#include "framework/tyldbgrid.h"
 #include "framework/tyltoolbar.h"
+#include "uis/tdbgrid.h"
 #include "uis/tcheckinlist.h"
 #include "uis/ttreeview.h"
 
@@ -18,7 +18,7 @@ TCheckinListFrm* TCheckinListFrm::Open(QWidget* parent) {
 TCheckinListFrm::TCheckinListFrm(QWidget* parent) : TWinFrm(parent) {
   setObjectName(QStringLiteral("CheckinListFrm"));
   setWindowTitle(QStringLiteral("住户信息"));
-  resize(1000, 640);
+  resize(1100, 660);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -31,7 +31,7 @@ TCheckinListFrm::TCheckinListFrm(QWidget* parent) : TWinFrm(parent) {
   auto* gridPanel = new QWidget(splitter);
   CheckinList = new TCheckinList(this);
   CheckinList->SetDialogParent(this);
-  DBGrid1 = new TylDBGrid(this, Layout, CheckinList, gridPanel);
+  DBGrid1 = new TDBGrid(this, Layout, CheckinList, gridPanel);
   DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
   splitter->addWidget(TreeView1);
   splitter->addWidget(gridPanel);

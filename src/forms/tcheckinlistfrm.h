@@ -5,7 +5,7 @@
 class QAction;
 class TCheckinList;
 class TTreeView;
-class TylDBGrid;
+class TDBGrid;
 class TylToolBar;
 
 // The residents window "住户信息": the register tree on the left, the rooms of the chosen node with
@@ -28,7 +28,7 @@ class TCheckinListFrm : public TWinFrm {
   QAction* actExport1;
   QAction* actClose1;
   TTreeView* TreeView1;
-  TylDBGrid* DBGrid1;
+  TDBGrid* DBGrid1;
   TCheckinList* CheckinList;
 
  private:

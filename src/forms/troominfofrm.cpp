@@ -5,9 +5,9 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-#include "framework/tyldbgrid.h"
-#include "framework/tylgridcx.h"
 #include "framework/tyltoolbar.h"
+#include "uis/tdbgrid.h"
+#include "uis/tdbgridcx.h"
 #include "uis/tcombobox.h"
 #include "uis/tcommunitylist.h"
 #include "uis/thouselist.h"
@@ -79,7 +79,7 @@ void TRoomInfoFrm::AddListButtons(IViewList& list, TylCustomGrid* grid, const QS
 
 void TRoomInfoFrm::BuildRooms() {
   setWindowTitle(QStringLiteral("房屋设置"));
-  resize(1000, 640);
+  resize(1100, 660);
   pnlRoom1 = new QWidget(this);
   pnlRoom1->setObjectName(QStringLiteral("pnlRoom1"));
   layout()->addWidget(pnlRoom1);
@@ -91,7 +91,7 @@ void TRoomInfoFrm::BuildRooms() {
   TreeView1->setObjectName(QStringLiteral("TreeView1"));
   auto* gridPanel = new QWidget(splitter);
   RoomList = new TRoomList(this);
-  DBGrid3 = new TylDBGrid(this, RoomLayout, RoomList, gridPanel);
+  DBGrid3 = new TDBGrid(this, RoomLayout, RoomList, gridPanel);
   DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
   splitter->addWidget(TreeView1);
   splitter->addWidget(gridPanel);
@@ -150,7 +150,7 @@ void TRoomInfoFrm::BuildHouses() {
   auto* gridPanel = new QWidget(pnlHouse1);
   panelLayout->addWidget(gridPanel, 1);
   HouseList = new THouseList(this);
-  DBGrid2 = new TylDBGrid(this, HouseLayout, HouseList, gridPanel);
+  DBGrid2 = new TDBGrid(this, HouseLayout, HouseList, gridPanel);
   DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
 
   AddListButtons(*HouseList, DBGrid2, QStringLiteral("  删除  "), QStringLiteral("刷新"),
@@ -174,7 +174,7 @@ void TRoomInfoFrm::BuildCommunities() {
   pnlCommunity1->setObjectName(QStringLiteral("pnlCommunity1"));
   layout()->addWidget(pnlCommunity1);
   CommunityList = new TCommunityList(this);
-  Gridcx1 = new TylGridcx(this, CommunityLayout, CommunityList, pnlCommunity1);
+  Gridcx1 = new TDBGridcx(this, CommunityLayout, CommunityList, pnlCommunity1);
   Gridcx1->setObjectName(QStringLiteral("Gridcx1"));
 
   AddListButtons(*CommunityList, Gridcx1, QStringLiteral("  删除  "), QString(), {});

@@ -12,8 +12,8 @@ class TComboBox;
 class THouseList;
 class TRoomList;
 class TTreeView;
-class TylDBGrid;
-class TylGridcx;
+class TDBGrid;
+class TDBGridcx;
 class TylToolBar;
 
 // The estate register window. It has three views, each a window of its own made by its own
@@ -55,18 +55,18 @@ class TRoomInfoFrm : public TWinFrm {
   QAction* actCommunities1 = nullptr;
   QAction* actHouses1 = nullptr;
   TTreeView* TreeView1 = nullptr;
-  TylDBGrid* DBGrid3 = nullptr;
+  TDBGrid* DBGrid3 = nullptr;
   TRoomList* RoomList = nullptr;
 
   // Buildings view
   QWidget* pnlHouse1 = nullptr;
   TComboBox* edtCommunity21 = nullptr;
-  TylDBGrid* DBGrid2 = nullptr;
+  TDBGrid* DBGrid2 = nullptr;
   THouseList* HouseList = nullptr;
 
   // Communities view
   QWidget* pnlCommunity1 = nullptr;
-  TylGridcx* Gridcx1 = nullptr;
+  TDBGridcx* Gridcx1 = nullptr;
   TCommunityList* CommunityList = nullptr;
 
  private:

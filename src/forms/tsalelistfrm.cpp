@@ -4,8 +4,8 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-#include "framework/tyldbgrid.h"
 #include "framework/tyltoolbar.h"
+#include "uis/tdbgrid.h"
 #include "uis/tsalelist.h"
 #include "uis/ttreeview.h"
 
@@ -18,7 +18,7 @@ TSaleListFrm* TSaleListFrm::Open(QWidget* parent) {
 TSaleListFrm::TSaleListFrm(QWidget* parent) : TWinFrm(parent) {
   setObjectName(QStringLiteral("SaleListFrm"));
   setWindowTitle(QStringLiteral("业主信息"));
-  resize(1000, 640);
+  resize(1100, 660);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -31,7 +31,7 @@ TSaleListFrm::TSaleListFrm(QWidget* parent) : TWinFrm(parent) {
   auto* gridPanel = new QWidget(splitter);
   SaleList = new TSaleList(this);
   SaleList->SetDialogParent(this);
-  DBGrid1 = new TylDBGrid(this, Layout, SaleList, gridPanel);
+  DBGrid1 = new TDBGrid(this, Layout, SaleList, gridPanel);
   DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
   splitter->addWidget(TreeView1);
   splitter->addWidget(gridPanel);

@@ -5,7 +5,7 @@
 class QAction;
 class TSaleList;
 class TTreeView;
-class TylDBGrid;
+class TDBGrid;
 class TylToolBar;
 
 // The owners window "业主信息": the register tree on the left, the rooms of the chosen node with
@@ -28,7 +28,7 @@ class TSaleListFrm : public TWinFrm {
   QAction* actExport1;
   QAction* actClose1;
   TTreeView* TreeView1;
-  TylDBGrid* DBGrid1;
+  TDBGrid* DBGrid1;
   TSaleList* SaleList;
 
  private:

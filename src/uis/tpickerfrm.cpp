@@ -9,8 +9,8 @@
 #include "data/tdatatable.h"
 #include "framework/commandguard.h"
 #include "framework/tpubfrm.h"
-#include "framework/tyldbgrid.h"
 #include "framework/tyledit.h"
+#include "uis/tdbgrid.h"
 #include "uis/iviewlist.h"
 
 TPickerFrm::TPickerFrm(IViewList& list, bool multiple, int layoutKey, QWidget* parent)
@@ -43,9 +43,8 @@ TPickerFrm::TPickerFrm(IViewList& list, bool multiple, int layoutKey, QWidget* p
   layout->addLayout(top);
 
   auto* panel = new QWidget(this);
-  DBGrid1 = new TylDBGrid(this, layoutKey, list.ListData(), panel);
+  DBGrid1 = new TDBGrid(this, layoutKey, list.ListData(), panel);
   DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-  DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
   DBGrid1->SetMultiSelect(multiple);
   layout->addWidget(panel, 1);
 

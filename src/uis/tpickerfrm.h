@@ -5,7 +5,7 @@
 class IViewList;
 class QLabel;
 class QPushButton;
-class TylDBGrid;
+class TDBGrid;
 class TylEdit;
 
 // The pick dialog "选择": a searchable grid over any list object, from which the user confirms
@@ -24,7 +24,7 @@ class TPickerFrm : public TaFrm {
   QLabel* imgPicture1;
   TylEdit* edtValue1;
   QPushButton* btnMore1;
-  TylDBGrid* DBGrid1;
+  TDBGrid* DBGrid1;
   QPushButton* btnNew1;
   QPushButton* btnOk1;
   QPushButton* Button2;

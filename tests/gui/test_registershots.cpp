@@ -12,7 +12,7 @@
 #include "forms/troominfofrm.h"
 #include "forms/tsaleeditfrm.h"
 #include "forms/tsalelistfrm.h"
-#include "framework/tyldbgrid.h"
+#include "uis/tdbgrid.h"
 #include "framework/tyledit.h"
 #include "guitools.h"
 #include "maint/tdemoestate.h"
