@@ -1,16 +1,21 @@
 // The estate register at the size of a large office: about 20,000 rooms with owners and
 // residents (the demo estate at scale 50), on SQLite and (when YLFMS_TEST_PG holds a connection
-// string) on PostgreSQL.
-//   build/bench/bench_register [--benchmark_filter=...]
+// string) on PostgreSQL: the room list and the tree alone, and the screens around them.
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_register [--benchmark_filter=...]
+// Goal: the rooms view opens in under 1 s on SQLite.
 #include <benchmark/benchmark.h>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QTemporaryDir>
 
+#include "data/messageservice.h"
 #include "data/tdatabase.h"
 #include "data/tschema.h"
+#include "forms/troomeditfrm.h"
+#include "forms/troominfofrm.h"
 #include "maint/tdemoestate.h"
 #include "objs/registertree.h"
 #include "objs/troomset.h"
+#include "uis/troomlist.h"
 
 namespace {
 
@@ -50,10 +55,43 @@ void SaveOneRoom(benchmark::State& state) {
   }
 }
 
+// Opening the rooms view: the window, its tree and the grid over all rooms, shown and painted.
+void OpenRoomsView(benchmark::State& state) {
+  for (auto _ : state) {
+    TRoomInfoFrm* frm = TRoomInfoFrm::OpenRooms();
+    QApplication::processEvents();
+    if (frm->RoomList->RecordCount() < 19000) state.SkipWithError("too few rooms");
+    state.PauseTiming();
+    delete frm;
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+
+// Saving one room through the room dialog: load, OK, the list's save handler patches the
+// 20,000-row list that the grid shows.
+void SaveRoomThroughDialog(benchmark::State& state) {
+  TRoomInfoFrm* frm = TRoomInfoFrm::OpenRooms();
+  TRoomList* rooms = frm->RoomList;
+  rooms->SetRecNo(rooms->RecordCount() / 2);
+  int i = 0;
+  for (auto _ : state) {
+    TRoomEditFrm dialog(frm);
+    dialog.SetSaveHandler([rooms](RRoom& r) { return rooms->SaveToList(r); });
+    RRoom r = rooms->AsData();
+    r.Notes = QStringLiteral("改%1").arg(++i);
+    dialog.Load(r);
+    dialog.accept();
+    if (dialog.result() != QDialog::Accepted) state.SkipWithError("save failed");
+  }
+  delete frm;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  QApplication app(argc, argv);
+  TScriptedResponder messages;
   benchmark::Initialize(&argc, argv);
   QTemporaryDir dir;
   QList<TEngineRun> runs{{"SQLite", "Provider=SQLite;Data Source=" + dir.filePath("register.db") + ";"}};
@@ -77,9 +115,12 @@ int main(int argc, char** argv) {
   }
 
   using TBody = void (*)(benchmark::State&);
-  const std::pair<const char*, TBody> bodies[] = {{"Register20k/OpenAllRooms", OpenAllRooms},
-                                                  {"Register20k/BuildTree", BuildTree},
-                                                  {"Register20k/SaveOneRoom", SaveOneRoom}};
+  const std::pair<const char*, TBody> bodies[] = {
+      {"Register20k/OpenAllRooms", OpenAllRooms},
+      {"Register20k/BuildTree", BuildTree},
+      {"Register20k/SaveOneRoom", SaveOneRoom},
+      {"Register20k/OpenRoomsView", OpenRoomsView},
+      {"Register20k/SaveRoomThroughDialog", SaveRoomThroughDialog}};
   for (const TEngineRun& run : runs) {
     for (const auto& [name, body] : bodies) {
       const QString conn = run.Connection;
