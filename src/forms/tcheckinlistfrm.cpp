@@ -5,8 +5,8 @@
 #include <QVBoxLayout>
 
 #include "framework/tyltoolbar.h"
-#include "uis/tdbgrid.h"
 #include "uis/tcheckinlist.h"
+#include "uis/tdbgrid.h"
 #include "uis/ttreeview.h"
 
 TCheckinListFrm* TCheckinListFrm::Open(QWidget* parent) {

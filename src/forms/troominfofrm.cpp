@@ -6,10 +6,10 @@
 #include <QVBoxLayout>
 
 #include "framework/tyltoolbar.h"
-#include "uis/tdbgrid.h"
-#include "uis/tdbgridcx.h"
 #include "uis/tcombobox.h"
 #include "uis/tcommunitylist.h"
+#include "uis/tdbgrid.h"
+#include "uis/tdbgridcx.h"
 #include "uis/thouselist.h"
 #include "uis/troomlist.h"
 #include "uis/ttreeview.h"

@@ -45,7 +45,8 @@ QString TCheckinWhere::Condition() {
 TCheckinSet::TCheckinSet(QObject* owner) : TRecordSet(owner), m_where(new TCheckinWhere(this)) {
   AddField(TFieldKind::Integer, QStringLiteral("Id"), -1, false, QString());
   AddField(TFieldKind::Integer, QStringLiteral("RoomId2"), -1, false, QString());
-  AddField(TFieldKind::WideText, QStringLiteral("CommunityName"), 50, true, QStringLiteral("小区")).DisplayWidth = 90;
+  AddField(TFieldKind::WideText, QStringLiteral("CommunityName"), 50, true, QStringLiteral("小区"))
+      .DisplayWidth = 90;
   AddField(TFieldKind::WideText, QStringLiteral("HouseName"), 50, true, QStringLiteral("楼宇"));
   AddField(TFieldKind::WideText, QStringLiteral("UnitNo"), 50, true, QStringLiteral("单元"));
   AddField(TFieldKind::WideText, QStringLiteral("RoomNo"), 50, true, QStringLiteral("房号"));
@@ -53,12 +54,17 @@ TCheckinSet::TCheckinSet(QObject* owner) : TRecordSet(owner), m_where(new TCheck
   AddField(TFieldKind::Float, QStringLiteral("BuildArea"), -1, true, QStringLiteral("建筑面积"));
   AddField(TFieldKind::WideText, QStringLiteral("Orientation"), 50, true, QStringLiteral("朝向"));
   AddField(TFieldKind::WideText, QStringLiteral("Name"), 50, true, QStringLiteral("住户姓名"));
-  AddField(TFieldKind::WideText, QStringLiteral("Linktel"), 50, true, QStringLiteral("联系电话")).DisplayWidth = 100;
-  AddField(TFieldKind::WideText, QStringLiteral("Mobile"), 50, true, QStringLiteral("住户手机")).DisplayWidth = 100;
-  AddField(TFieldKind::DateTime, QStringLiteral("Indate"), -1, true, QStringLiteral("入住日期")).DisplayWidth = 90;
+  AddField(TFieldKind::WideText, QStringLiteral("Linktel"), 50, true, QStringLiteral("联系电话"))
+      .DisplayWidth = 100;
+  AddField(TFieldKind::WideText, QStringLiteral("Mobile"), 50, true, QStringLiteral("住户手机"))
+      .DisplayWidth = 100;
+  AddField(TFieldKind::DateTime, QStringLiteral("Indate"), -1, true, QStringLiteral("入住日期"))
+      .DisplayWidth = 90;
   AddField(TFieldKind::WideText, QStringLiteral("Inkind"), 50, true, QStringLiteral("入住类型"));
-  AddField(TFieldKind::WideText, QStringLiteral("IdCode"), 50, true, QStringLiteral("身份证号")).DisplayWidth = 150;
-  AddField(TFieldKind::WideText, QStringLiteral("BankCode"), 50, true, QStringLiteral("银行账号")).DisplayWidth = 150;
+  AddField(TFieldKind::WideText, QStringLiteral("IdCode"), 50, true, QStringLiteral("身份证号"))
+      .DisplayWidth = 150;
+  AddField(TFieldKind::WideText, QStringLiteral("BankCode"), 50, true, QStringLiteral("银行账号"))
+      .DisplayWidth = 150;
   AddField(TFieldKind::WideText, QStringLiteral("BankName"), 50, true, QStringLiteral("开户名称"));
   AddField(TFieldKind::Memo, QStringLiteral("Memos"), -1, false, QStringLiteral("备注"));
 }

@@ -18,9 +18,11 @@ const TTableStatements& Statements() {
 
 TCommunitySet::TCommunitySet(QObject* owner) : TRecordSet(owner) {
   AddField(TFieldKind::Integer, QStringLiteral("Id"), -1, false, QString());
-  AddField(TFieldKind::WideText, QStringLiteral("Name"), 30, true, QStringLiteral("小区名称")).DisplayWidth = 120;
+  AddField(TFieldKind::WideText, QStringLiteral("Name"), 30, true, QStringLiteral("小区名称")).DisplayWidth =
+      120;
   AddField(TFieldKind::WideText, QStringLiteral("Addr"), 50, true, QStringLiteral("地址")).DisplayWidth = 240;
-  AddField(TFieldKind::WideText, QStringLiteral("Notes"), 50, true, QStringLiteral("备注")).DisplayWidth = 160;
+  AddField(TFieldKind::WideText, QStringLiteral("Notes"), 50, true, QStringLiteral("备注")).DisplayWidth =
+      160;
 }
 
 int TCommunitySet::Open() {

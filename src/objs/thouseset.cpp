@@ -36,13 +36,17 @@ QString THouseWhere::Condition() {
 
 THouseSet::THouseSet(QObject* owner) : TRecordSet(owner), m_where(new THouseWhere(this)) {
   AddField(TFieldKind::Integer, QStringLiteral("Id"), -1, false, QString());
-  AddField(TFieldKind::WideText, QStringLiteral("Name"), 50, true, QStringLiteral("楼宇名称")).DisplayWidth = 90;
+  AddField(TFieldKind::WideText, QStringLiteral("Name"), 50, true, QStringLiteral("楼宇名称")).DisplayWidth =
+      90;
   AddField(TFieldKind::Integer, QStringLiteral("Units"), -1, true, QStringLiteral("单元数"));
   AddField(TFieldKind::Integer, QStringLiteral("Floors"), -1, true, QStringLiteral("楼层数"));
-  AddField(TFieldKind::WideText, QStringLiteral("Constructype"), 50, true, QStringLiteral("房屋结构")).DisplayWidth = 110;
+  AddField(TFieldKind::WideText, QStringLiteral("Constructype"), 50, true, QStringLiteral("房屋结构"))
+      .DisplayWidth = 110;
   AddField(TFieldKind::Integer, QStringLiteral("CommunityId"), -1, false, QString());
-  AddField(TFieldKind::WideText, QStringLiteral("CommunityName"), 50, true, QStringLiteral("小区名称")).DisplayWidth = 110;
-  AddField(TFieldKind::WideText, QStringLiteral("Notes"), 50, true, QStringLiteral("备注")).DisplayWidth = 140;
+  AddField(TFieldKind::WideText, QStringLiteral("CommunityName"), 50, true, QStringLiteral("小区名称"))
+      .DisplayWidth = 110;
+  AddField(TFieldKind::WideText, QStringLiteral("Notes"), 50, true, QStringLiteral("备注")).DisplayWidth =
+      140;
 }
 
 QString THouseSet::SqlForWhere() {

@@ -69,16 +69,19 @@ TRoomSet::TRoomSet(QObject* owner) : TRecordSet(owner), m_where(new TRoomWhere(t
   AddField(TFieldKind::Integer, QStringLiteral("Id"), -1, false, QString());
   AddField(TFieldKind::WideText, QStringLiteral("Name"), 20, true, QStringLiteral("门牌编号"));
   AddField(TFieldKind::Integer, QStringLiteral("HouseId"), -1, false, QString());
-  AddField(TFieldKind::WideText, QStringLiteral("HouseName"), 50, true, QStringLiteral("楼宇名称")).DisplayWidth = 90;
+  AddField(TFieldKind::WideText, QStringLiteral("HouseName"), 50, true, QStringLiteral("楼宇名称"))
+      .DisplayWidth = 90;
   AddField(TFieldKind::Integer, QStringLiteral("CommunityId"), -1, false, QString());
-  AddField(TFieldKind::WideText, QStringLiteral("CommunityName"), 50, true, QStringLiteral("小区名称")).DisplayWidth = 110;
+  AddField(TFieldKind::WideText, QStringLiteral("CommunityName"), 50, true, QStringLiteral("小区名称"))
+      .DisplayWidth = 110;
   AddField(TFieldKind::WideText, QStringLiteral("UnitNo"), 20, true, QStringLiteral("所在单元"));
   AddField(TFieldKind::Integer, QStringLiteral("FloorNo"), -1, true, QStringLiteral("所属楼层"));
   AddField(TFieldKind::WideText, QStringLiteral("Roomtype"), 30, true, QStringLiteral("房间户型"));
   AddField(TFieldKind::WideText, QStringLiteral("Orientation"), 30, true, QStringLiteral("房屋朝向"));
   AddField(TFieldKind::Float, QStringLiteral("BuildArea"), -1, true, QStringLiteral("建筑面积"));
   AddField(TFieldKind::Float, QStringLiteral("UseArea"), -1, true, QStringLiteral("使用面积"));
-  AddField(TFieldKind::WideText, QStringLiteral("Notes"), 50, true, QStringLiteral("备注")).DisplayWidth = 140;
+  AddField(TFieldKind::WideText, QStringLiteral("Notes"), 50, true, QStringLiteral("备注")).DisplayWidth =
+      140;
 }
 
 QString TRoomSet::SqlForWhere() {

@@ -41,21 +41,28 @@ QString TSaleWhere::Condition() {
 TSaleSet::TSaleSet(QObject* owner) : TQuerySet(owner), m_where(new TSaleWhere(this)) {
   AddField(TFieldKind::Integer, QStringLiteral("Id"), -1, false, QString());
   AddField(TFieldKind::Integer, QStringLiteral("RoomId2"), -1, false, QString());
-  AddField(TFieldKind::WideText, QStringLiteral("CommunityName"), 50, true, QStringLiteral("小区")).DisplayWidth = 90;
+  AddField(TFieldKind::WideText, QStringLiteral("CommunityName"), 50, true, QStringLiteral("小区"))
+      .DisplayWidth = 90;
   AddField(TFieldKind::WideText, QStringLiteral("HouseName"), 50, true, QStringLiteral("楼宇"));
   AddField(TFieldKind::WideText, QStringLiteral("UnitNo"), 50, true, QStringLiteral("单元"));
   AddField(TFieldKind::WideText, QStringLiteral("RoomNo"), 50, true, QStringLiteral("房号"));
   AddField(TFieldKind::WideText, QStringLiteral("Orientation"), 50, true, QStringLiteral("朝向"));
   AddField(TFieldKind::WideText, QStringLiteral("Roomtype"), 50, true, QStringLiteral("户型"));
   AddField(TFieldKind::Float, QStringLiteral("BuildArea"), -1, true, QStringLiteral("建筑面积"));
-  AddField(TFieldKind::WideText, QStringLiteral("ContNo"), 50, true, QStringLiteral("合同编号")).DisplayWidth = 110;
-  AddField(TFieldKind::Float, QStringLiteral("ContFund"), -1, true, QStringLiteral("合同金额")).DisplayWidth = 90;
-  AddField(TFieldKind::DateTime, QStringLiteral("ContDate"), -1, true, QStringLiteral("合同日期")).DisplayWidth = 90;
+  AddField(TFieldKind::WideText, QStringLiteral("ContNo"), 50, true, QStringLiteral("合同编号"))
+      .DisplayWidth = 110;
+  AddField(TFieldKind::Float, QStringLiteral("ContFund"), -1, true, QStringLiteral("合同金额")).DisplayWidth =
+      90;
+  AddField(TFieldKind::DateTime, QStringLiteral("ContDate"), -1, true, QStringLiteral("合同日期"))
+      .DisplayWidth = 90;
   AddField(TFieldKind::WideText, QStringLiteral("Paykind"), 50, true, QStringLiteral("付款方式"));
-  AddField(TFieldKind::WideText, QStringLiteral("IdCode"), 50, true, QStringLiteral("身份证号")).DisplayWidth = 150;
+  AddField(TFieldKind::WideText, QStringLiteral("IdCode"), 50, true, QStringLiteral("身份证号"))
+      .DisplayWidth = 150;
   AddField(TFieldKind::WideText, QStringLiteral("OwnerName"), 50, true, QStringLiteral("业主姓名"));
-  AddField(TFieldKind::WideText, QStringLiteral("OwnerTel"), 50, true, QStringLiteral("业主电话")).DisplayWidth = 100;
-  AddField(TFieldKind::WideText, QStringLiteral("OwnerMobile"), 50, true, QStringLiteral("业主手机")).DisplayWidth = 100;
+  AddField(TFieldKind::WideText, QStringLiteral("OwnerTel"), 50, true, QStringLiteral("业主电话"))
+      .DisplayWidth = 100;
+  AddField(TFieldKind::WideText, QStringLiteral("OwnerMobile"), 50, true, QStringLiteral("业主手机"))
+      .DisplayWidth = 100;
   AddField(TFieldKind::Memo, QStringLiteral("Memos"), -1, false, QStringLiteral("备注"));
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QApplication>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -31,9 +30,7 @@ class IViewList {
 
   // The window over which the list opens its dialogs; the active window when none was set.
   void SetDialogParent(QWidget* parent) { m_dialogParent = parent; }
-  QWidget* DialogParent() const {
-    return m_dialogParent ? m_dialogParent.data() : QApplication::activeWindow();
-  }
+  QWidget* DialogParent() const;
 
  private:
   QPointer<QWidget> m_dialogParent;

@@ -10,8 +10,8 @@
 #include "framework/commandguard.h"
 #include "framework/tpubfrm.h"
 #include "framework/tyledit.h"
-#include "uis/tdbgrid.h"
 #include "uis/iviewlist.h"
+#include "uis/tdbgrid.h"
 
 TPickerFrm::TPickerFrm(IViewList& list, bool multiple, int layoutKey, QWidget* parent)
     : TaFrm(parent,
