@@ -55,7 +55,7 @@ TCheckinSet::TCheckinSet(QObject* owner) : TRecordSet(owner), m_where(new TCheck
   AddField(TFieldKind::WideText, QStringLiteral("Orientation"), 50, true, QStringLiteral("朝向"));
   AddField(TFieldKind::WideText, QStringLiteral("Name"), 50, true, QStringLiteral("住户姓名"));
   AddField(TFieldKind::WideText, QStringLiteral("Linktel"), 50, true, QStringLiteral("联系电话"))
-      .DisplayWidth = 100;
+      .DisplayWidth = 115;
   AddField(TFieldKind::WideText, QStringLiteral("Mobile"), 50, true, QStringLiteral("住户手机"))
       .DisplayWidth = 100;
   AddField(TFieldKind::DateTime, QStringLiteral("Indate"), -1, true, QStringLiteral("入住日期"))

@@ -60,7 +60,7 @@ TSaleSet::TSaleSet(QObject* owner) : TQuerySet(owner), m_where(new TSaleWhere(th
       .DisplayWidth = 150;
   AddField(TFieldKind::WideText, QStringLiteral("OwnerName"), 50, true, QStringLiteral("业主姓名"));
   AddField(TFieldKind::WideText, QStringLiteral("OwnerTel"), 50, true, QStringLiteral("业主电话"))
-      .DisplayWidth = 100;
+      .DisplayWidth = 115;
   AddField(TFieldKind::WideText, QStringLiteral("OwnerMobile"), 50, true, QStringLiteral("业主手机"))
       .DisplayWidth = 100;
   AddField(TFieldKind::Memo, QStringLiteral("Memos"), -1, false, QStringLiteral("备注"));
