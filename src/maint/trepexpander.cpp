@@ -541,7 +541,11 @@ TRepExpansion TRepExpander::Expand(const QString& html) const {
       int j = i + 1;
       while (j < rows.size() && !rows.at(i).Bound.isEmpty() && rows.at(j).Bound == rows.at(i).Bound) ++j;
       const TDataTable* set = rows.at(i).Bound.isEmpty() ? nullptr : m_data.DataSet(rows.at(i).Bound);
-      const int n = rows.at(i).Bound.isEmpty() ? 0 : (set && set->Active() ? set->RecordCount() : 0);
+      int n = rows.at(i).Bound.isEmpty() ? 0 : (set && set->Active() ? set->RecordCount() : 0);
+      if (m_recordLimit > 0 && n > m_recordLimit) {
+        n = m_recordLimit;
+        result.Limited = true;
+      }
       runs.append({i, j - i, set, n});
       records += n;
       i = j;

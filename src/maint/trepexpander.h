@@ -19,6 +19,7 @@ struct TRepExpansion {
   QString Html;                     // the report as one HTML document
   QVector<TRepTopTable> TopTables;  // every table at the top level of Html
   QStringList Problems;             // markers that found no data set or field, each once
+  bool Limited = false;             // records were left out by the record limit
 };
 
 // Fills a template's HTML with the report data (see TRepTemplate for the markers).
@@ -37,6 +38,8 @@ class TRepExpander {
 
   // Records per piece of a split table; 0 (the default) keeps every table whole.
   void SetRowsPerPiece(int rows) { m_rowsPerPiece = rows; }
+  // At most this many records of each repeating row (sums still count them all); 0 for all.
+  void SetRecordLimit(int records) { m_recordLimit = records; }
 
   TRepExpansion Expand(const QString& html) const;
   // A page header or footer line: markers replaced, no HTML.
@@ -50,4 +53,5 @@ class TRepExpander {
   const TRepData& m_data;
   QDateTime m_printedAt;
   int m_rowsPerPiece = 0;
+  int m_recordLimit = 0;
 };

@@ -167,52 +167,12 @@ TRepTemplate TRepTemplate::DefaultLayout(const TRepData& data, const QString& ti
           .arg(title.toHtmlEscaped());
   int totalUnits = 0;
   for (int s = 0; s < data.DataSetCount(); ++s) {
-    const TDataTable* set = data.DataSetAt(s);
-    const QString name = data.DataSetName(s);
-    QVector<int> columns;
-    for (int c = 0; c < set->FieldCount(); ++c)
-      if (set->FieldDef(c).Visible && set->FieldDef(c).Kind != TFieldKind::Blob) columns.append(c);
-    if (columns.isEmpty()) continue;
-
-    QVector<int> units;
-    int sum = 0;
-    bool anySum = false;
-    for (int c : columns) {
-      units.append(ColumnUnits(set->FieldDef(c)));
-      sum += units.last();
-      anySum = anySum || set->FieldDef(c).Kind == TFieldKind::Float;
-    }
-    totalUnits = qMax(totalUnits, sum);
-
-    QString head = QStringLiteral("<thead><tr>");
-    QString row = QStringLiteral("<tr>");
-    QString foot = QStringLiteral("<tr>");
-    bool labelPlaced = false;
-    for (int i = 0; i < columns.size(); ++i) {
-      const TFieldDef& f = set->FieldDef(columns.at(i));
-      const QString field = name + QLatin1Char('.') + f.Name;
-      const QString align = IsNumber(f.Kind) ? QStringLiteral(" align=\"right\"") : QString();
-      head += QStringLiteral("<th width=\"%1%\" bgcolor=\"#e8e8e8\">%2</th>")
-                  .arg(QString::number(100.0 * units.at(i) / sum, 'f', 1),
-                       (f.Caption.isEmpty() ? f.Name : f.Caption).toHtmlEscaped());
-      row += QStringLiteral("<td%1>[%2]</td>").arg(align, field);
-      if (f.Kind == TFieldKind::Float) {
-        foot += QStringLiteral("<td align=\"right\"><b>[SUM(%1)]</b></td>").arg(field);
-      } else if (!labelPlaced) {
-        foot += QStringLiteral("<td><b>合计</b></td>");
-        labelPlaced = true;
-      } else {
-        foot += QStringLiteral("<td></td>");
-      }
-    }
-    head += QStringLiteral("</tr></thead>\n");
-    row += QStringLiteral("</tr>\n");
-    foot += QStringLiteral("</tr>\n");
-    html += QStringLiteral(
-                "<p style=\"margin-top:6px;\"></p>\n"
-                "<table border=\"1\" width=\"100%\" cellspacing=\"0\" cellpadding=\"3\">\n") +
-            head + row + (anySum ? foot : QString()) + QStringLiteral("</table>\n") +
-            QStringLiteral("<p align=\"right\">共 [COUNT(%1)] 条记录</p>\n").arg(name);
+    int units = 0;
+    const QString table = DataTableHtml(data, s, &units);
+    if (table.isEmpty()) continue;
+    totalUnits = qMax(totalUnits, units);
+    html += QStringLiteral("<p style=\"margin-top:6px;\"></p>\n") + table +
+            QStringLiteral("<p align=\"right\">共 [COUNT(%1)] 条记录</p>\n").arg(data.DataSetName(s));
   }
   html += QStringLiteral("</body></html>\n");
 
@@ -221,6 +181,52 @@ TRepTemplate TRepTemplate::DefaultLayout(const TRepData& data, const QString& ti
   t.Footer = QStringLiteral("第 [Page#] 页 / 共 [TotalPages#] 页");
   t.Page.Landscape = totalUnits > 110;
   return t;
+}
+
+QString TRepTemplate::DataTableHtml(const TRepData& data, int index, int* units) {
+  const TDataTable* set = data.DataSetAt(index);
+  const QString name = data.DataSetName(index);
+  QVector<int> columns;
+  for (int c = 0; c < set->FieldCount(); ++c)
+    if (set->FieldDef(c).Visible && set->FieldDef(c).Kind != TFieldKind::Blob) columns.append(c);
+  if (columns.isEmpty()) return {};
+
+  QVector<int> widths;
+  int sum = 0;
+  bool anySum = false;
+  for (int c : columns) {
+    widths.append(ColumnUnits(set->FieldDef(c)));
+    sum += widths.last();
+    anySum = anySum || set->FieldDef(c).Kind == TFieldKind::Float;
+  }
+  if (units) *units = sum;
+
+  QString head = QStringLiteral("<thead><tr>");
+  QString row = QStringLiteral("<tr>");
+  QString foot = QStringLiteral("<tr>");
+  bool labelPlaced = false;
+  for (int i = 0; i < columns.size(); ++i) {
+    const TFieldDef& f = set->FieldDef(columns.at(i));
+    const QString field = name + QLatin1Char('.') + f.Name;
+    const QString align = IsNumber(f.Kind) ? QStringLiteral(" align=\"right\"") : QString();
+    head += QStringLiteral("<th width=\"%1%\" bgcolor=\"#e8e8e8\">%2</th>")
+                .arg(QString::number(100.0 * widths.at(i) / sum, 'f', 1),
+                     (f.Caption.isEmpty() ? f.Name : f.Caption).toHtmlEscaped());
+    row += QStringLiteral("<td%1>[%2]</td>").arg(align, field);
+    if (f.Kind == TFieldKind::Float) {
+      foot += QStringLiteral("<td align=\"right\"><b>[SUM(%1)]</b></td>").arg(field);
+    } else if (!labelPlaced) {
+      foot += QStringLiteral("<td><b>合计</b></td>");
+      labelPlaced = true;
+    } else {
+      foot += QStringLiteral("<td></td>");
+    }
+  }
+  head += QStringLiteral("</tr></thead>\n");
+  row += QStringLiteral("</tr>\n");
+  foot += QStringLiteral("</tr>\n");
+  return QStringLiteral("<table border=\"1\" width=\"100%\" cellspacing=\"0\" cellpadding=\"3\">\n") + head +
+         row + (anySum ? foot : QString()) + QStringLiteral("</table>\n");
 }
 
 QString TRepTemplate::GroupTitle(int groupId) {

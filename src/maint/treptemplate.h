@@ -48,6 +48,10 @@ class TRepTemplate {
   // when, then a table of every data set that has visible columns (captions as column heads, one
   // row per record, sums of the number columns), and page numbers in the footer.
   static TRepTemplate DefaultLayout(const TRepData& data, const QString& title);
+  // A table of one data set as the default layout prints it: captions, a repeating row of its
+  // visible columns and a row of sums of the number columns. Empty when no column is visible;
+  // units receives the width of the columns in half-width characters.
+  static QString DataTableHtml(const TRepData& data, int index, int* units = nullptr);
   // The name of a report group as the default layout titles it.
   static QString GroupTitle(int groupId);
 };

@@ -211,6 +211,21 @@ TEST(ReportExpander, RowsFollowTheLocalFilterAndOrder) {
   EXPECT_EQ(PlainText(x.Html), "C\nA\n40.00 2.00 C 2");
 }
 
+TEST(ReportExpander, RecordLimitShortensRowsButNotSums) {
+  TRooms rooms;
+  for (int i = 1; i <= 5; ++i) rooms.Add(i, QStringLiteral("R%1").arg(i), i, i);
+  TRepData rep;
+  rep.AddDataSets({&rooms});
+  TRepExpander e(rep);
+  e.SetRecordLimit(2);
+  const TRepExpansion x =
+      e.Expand("<table><tr><td>[d0.RoomNo]</td></tr><tr><td>[SUM(d0.Fund)] [COUNT(d0)]</td></tr></table>");
+  EXPECT_EQ(PlainText(x.Html), "R1\nR2\n15.00 5");
+  EXPECT_TRUE(x.Limited);
+  e.SetRecordLimit(5);
+  EXPECT_FALSE(e.Expand("<table><tr><td>[d0.RoomNo]</td></tr></table>").Limited);
+}
+
 TEST(ReportExpander, MissingDataSetFailsSoftly) {
   TRooms rooms;
   rooms.Add(1, "1-101", 88.5, 120.5);

@@ -1,10 +1,15 @@
 #include "reportfixture.h"
 
+#include <QEventLoop>
 #include <QFont>
 #include <QHash>
 #include <QProcess>
 #include <QRawFont>
 #include <QStringList>
+
+#include "data/toperator.h"
+#include "data/tschema.h"
+#include "maint/tcompany.h"
 
 namespace {
 
@@ -51,4 +56,44 @@ QString PdfText(const QString& file, int firstPage, int lastPage) {
     if (!s.isEmpty()) lines.append(s);
   }
   return lines.join('\n');
+}
+
+void TGuiDbTest::SetUp() {
+  m_messages = std::make_unique<TScriptedResponder>();
+  m_layer = std::make_unique<TDataLayer>();
+  ASSERT_TRUE(TheDatabase().Connect(
+      QStringLiteral("Provider=SQLite;Data Source=%1;").arg(m_dir.filePath(QStringLiteral("gui.db")))));
+  TSchema::Create(TheDatabase());
+  TheCompany() = TCompany();
+  LoginAs("sa", "");
+  m_messages->Clear();
+}
+
+QObject& PendingWaits() {
+  static QObject waits;
+  return waits;
+}
+
+void CancelWaits() {
+  qDeleteAll(PendingWaits().children());
+}
+
+void TGuiDbTest::TearDown() {
+  CancelWaits();
+  CurrentOperator().Clear();
+  TheCompany() = TCompany();
+  m_layer.reset();
+  m_messages.reset();
+}
+
+void TGuiDbTest::LoginAs(const QString& login, const QString& rights) {
+  CurrentOperator().Clear();
+  CurrentOperator().LoginId = login;
+  CurrentOperator().Rights = rights;
+}
+
+void RunEventsFor(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
 }

@@ -2,9 +2,11 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "framework/trepdocument.h"
+#include "framework/trepxlsxwriter.h"
 #include "maint/trepdata.h"
 #include "maint/treptemplate.h"
 #include "reportfixture.h"
@@ -103,6 +105,43 @@ TEST(RepDocument, PicturesAndOdfAreWritten) {
   QFile odt(dir.filePath("rooms.odt"));
   ASSERT_TRUE(odt.open(QIODevice::ReadOnly));
   EXPECT_TRUE(odt.read(2) == "PK") << "an OpenDocument file is a zip archive";
+}
+
+// The text of one part of a spreadsheet file (unzip from the setup packages).
+QString XlsxPart(const QString& file, const QString& part) {
+  QProcess p;
+  p.start("unzip", {"-p", file, part});
+  p.waitForFinished(30000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST(RepXlsx, EverySetWithVisibleColumnsBecomesASheet) {
+  TTestRooms rooms;
+  rooms.Add(1, "1-101<&>", 88.5, 120.25);
+  rooms.Add(2, "1-102", 90, QVariant());
+  TYlClientDataSet filter;
+  filter.AddField(TFieldKind::Integer, "HouseId", false, "");
+  filter.CreateDataSet();
+  TRepData data;
+  data.AddDataSets({&rooms, &filter});
+  QTemporaryDir dir;
+  const QString file = dir.filePath("rooms.xlsx");
+  QString error;
+  ASSERT_TRUE(TRepXlsxWriter::Write(file, data, &error)) << error.toStdString();
+
+  const QString book = XlsxPart(file, "xl/workbook.xml");
+  EXPECT_TRUE(book.contains("name=\"d0\""));
+  EXPECT_FALSE(book.contains("name=\"d1\"")) << "a filter record has nothing to show";
+  const QString strings = XlsxPart(file, "xl/sharedStrings.xml");
+  for (const char* s : {"房号", "面积", "金额", "1-101&lt;&amp;&gt;", "1-102"})
+    EXPECT_TRUE(strings.contains(s)) << s;
+  EXPECT_FALSE(strings.contains(">Id<")) << "hidden columns stay out";
+  const QString sheet = XlsxPart(file, "xl/worksheets/sheet1.xml");
+  EXPECT_TRUE(sheet.contains("<v>120.25</v>")) << "numbers stay numbers";
+  EXPECT_TRUE(sheet.contains("<v>88.5</v>"));
+
+  EXPECT_FALSE(TRepXlsxWriter::Write(dir.filePath("missing/x.xlsx"), data, &error));
+  EXPECT_FALSE(error.isEmpty());
 }
 
 }  // namespace
