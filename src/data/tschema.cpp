@@ -1,8 +1,7 @@
 #include "data/tschema.h"
 
-#include <QSqlDatabase>
-
 #include "data/tdatabase.h"
+#include "data/trecordset.h"
 
 namespace {
 
@@ -117,11 +116,20 @@ QStringList TSchema::CreateStatements(TSqlEngine e) {
   return out;
 }
 
+QStringList TSchema::ExistingTables(TDatabase& db) {
+  TRecordSet rs;
+  rs.Open(db.Engine() == TSqlEngine::PostgreSQL
+              ? QStringLiteral(
+                    "select table_name from information_schema.tables where table_schema=current_schema()")
+              : QStringLiteral("select name from sqlite_master where type='table'"));
+  QStringList out;
+  if (!rs.Active()) return out;
+  for (rs.First(); !rs.Eof(); rs.Next()) out.append(rs.Fields(0).AsString().toLower());
+  return out;
+}
+
 bool TSchema::Exists(TDatabase& db) {
-  const QStringList tables = db.Connection().tables();
-  for (const QString& t : tables)
-    if (t.compare(QLatin1String("operator"), Qt::CaseInsensitive) == 0) return true;
-  return false;
+  return ExistingTables(db).contains(QStringLiteral("operator"));
 }
 
 void TSchema::Create(TDatabase& db) {

@@ -14,6 +14,8 @@ class TSchema {
  public:
   // The statements that create a complete new database, in order.
   static QStringList CreateStatements(TSqlEngine engine);
+  // The tables of the connected database (lower-case; the current schema on PostgreSQL).
+  static QStringList ExistingTables(TDatabase& db);
   // True when the connected database already holds the program's tables.
   static bool Exists(TDatabase& db);
   // Creates every table, index and fixed row in one transaction.

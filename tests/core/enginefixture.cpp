@@ -1,5 +1,7 @@
 #include "enginefixture.h"
 
+#include <QCoreApplication>
+
 #include "data/eylerror.h"
 #include "data/tschema.h"
 
@@ -15,8 +17,11 @@ void TEngineTest::SetUp() {
   m_layer = std::make_unique<TDataLayer>();
   ASSERT_TRUE(Db().Connect(conn)) << m_messages->LastText().toStdString();
   if (IsPg()) {
-    Db().Execute(QStringLiteral("drop schema public cascade"));
-    Db().Execute(QStringLiteral("create schema public"));
+    // ctest runs test processes side by side: each gets a schema of its own on the shared server.
+    const QString schema = QStringLiteral("ylt_%1").arg(QCoreApplication::applicationPid());
+    Db().Execute(QStringLiteral("drop schema if exists %1 cascade").arg(schema));
+    Db().Execute(QStringLiteral("create schema %1").arg(schema));
+    Db().Execute(QStringLiteral("set search_path to %1").arg(schema));
   }
   try {
     TSchema::Create(Db());

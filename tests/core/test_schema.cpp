@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <QSqlDatabase>
-#include <QSqlIndex>
-#include <QSqlRecord>
 
 #include "data/eylerror.h"
 #include "data/recordconventions.h"
@@ -55,16 +52,14 @@ YL_ENGINE_SUITE(SchemaTest);
 
 TEST_P(SchemaTest, EveryTableWithItsColumnsAndFixedRows) {
   EXPECT_TRUE(TSchema::Exists(Db()));
-  const QSqlDatabase c = Db().Connection();
-  const QStringList tables = c.tables();
-  for (const QString& t : TSchema::TableNames())
-    EXPECT_TRUE(tables.contains(t, Qt::CaseInsensitive)) << t.toStdString();
-
-  const QSqlRecord receiptdls = c.record(QStringLiteral("receiptdls"));
-  for (const char* col : {"dlId", "MastId", "FaredlId", "PosId", "PoshareId", "Finefund"})
-    EXPECT_GE(receiptdls.indexOf(QString::fromLatin1(col)), 0) << col;
+  const QStringList tables = TSchema::ExistingTables(Db());
+  for (const QString& t : TSchema::TableNames()) EXPECT_TRUE(tables.contains(t)) << t.toStdString();
 
   TRecordSet rs;
+  ASSERT_EQ(rs.Open(QStringLiteral("select * from receiptdls")), 0);
+  for (const char* col : {"dlId", "MastId", "FaredlId", "PosId", "PoshareId", "Finefund"})
+    EXPECT_GE(rs.FieldIndex(QString::fromLatin1(col)), 0) << col;
+
   ASSERT_EQ(rs.Open(QStringLiteral("select * from farekinds order by Id")), 5);
   for (int id = 1; id <= 5; ++id, rs.Next()) {
     EXPECT_EQ(rs.FieldByName("Id").AsInteger(), id);
@@ -94,8 +89,9 @@ TEST_P(SchemaTest, KeysAreUniqueAndLinkIdsAreAssignedByTheDatabase) {
 
 TEST_P(SchemaTest, EveryReferenceColumnIsIndexed) {
   TRecordSet rs;
-  const QString sql = IsPg() ? QStringLiteral("select indexname from pg_indexes where schemaname='public'")
-                             : QStringLiteral("select name from sqlite_master where type='index'");
+  const QString sql =
+      IsPg() ? QStringLiteral("select indexname from pg_indexes where schemaname=current_schema()")
+             : QStringLiteral("select name from sqlite_master where type='index'");
   rs.Open(sql);
   const QString names = rs.JoinColumn(rs.FieldDef(0).Name, QStringLiteral(","));
   for (const char* ix :
