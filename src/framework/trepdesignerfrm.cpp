@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -12,14 +13,16 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStandardPaths>
-#include <QTextBrowser>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTextTable>
 #include <QTimer>
@@ -31,6 +34,7 @@
 #include "data/messageservice.h"
 #include "data/tdatatable.h"
 #include "framework/trep.h"
+#include "framework/trepdocument.h"
 #include "maint/trepexpander.h"
 
 namespace {
@@ -38,6 +42,7 @@ namespace {
 constexpr int MarkerRole = Qt::UserRole;
 constexpr int SetRole = Qt::UserRole + 1;  // index of the data set an item belongs to
 constexpr int PreviewRecords = 50;
+constexpr int PreviewPages = 2;
 
 const char* const Papers[] = {"A4", "A3", "A5", "B5", "Letter"};
 
@@ -68,8 +73,16 @@ TRepDesignerFrm::TRepDesignerFrm(TRep& rep, const TRepTemplate& tpl, QWidget* pa
   m_fields->setColumnCount(2);
   m_fields->setHeaderLabels({QStringLiteral("字段"), QStringLiteral("插入内容")});
   m_fields->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-  m_preview = new QTextBrowser(this);
-  m_preview->setOpenLinks(false);
+  m_editor->setLineWrapMode(QTextEdit::FixedPixelWidth);
+  m_picture = new QLabel(this);
+  m_picture->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  m_previewArea = new QScrollArea(this);
+  m_previewArea->setWidget(m_picture);
+  m_previewArea->setWidgetResizable(true);
+  m_previewArea->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  m_previewArea->setBackgroundRole(QPalette::Dark);
+  m_zoom = new QComboBox(this);
+  m_zoom->addItems({QStringLiteral("适合宽度"), QStringLiteral("100%")});
   m_problems = new QLabel(this);
   m_problems->setWordWrap(true);
   m_problems->setStyleSheet(QStringLiteral("color:#b00000;"));
@@ -117,8 +130,11 @@ TRepDesignerFrm::TRepDesignerFrm(TRep& rep, const TRepTemplate& tpl, QWidget* pa
   auto* right = new QWidget(this);
   auto* rightLayout = new QVBoxLayout(right);
   rightLayout->setContentsMargins(0, 0, 0, 0);
-  rightLayout->addWidget(new QLabel(QStringLiteral("预览(实际数据):"), right));
-  rightLayout->addWidget(m_preview, 1);
+  auto* previewTitle = new QHBoxLayout;
+  previewTitle->addWidget(new QLabel(QStringLiteral("预览(实际数据):"), right), 1);
+  previewTitle->addWidget(m_zoom);
+  rightLayout->addLayout(previewTitle);
+  rightLayout->addWidget(m_previewArea, 1);
   rightLayout->addWidget(m_problems);
 
   auto* splitter = new QSplitter(Qt::Horizontal, this);
@@ -156,13 +172,20 @@ TRepDesignerFrm::TRepDesignerFrm(TRep& rep, const TRepTemplate& tpl, QWidget* pa
   connect(m_paper, &QComboBox::currentIndexChanged, this, &TRepDesignerFrm::Changed);
   connect(m_orientation, &QComboBox::currentIndexChanged, this, &TRepDesignerFrm::Changed);
   connect(m_previewTimer, &QTimer::timeout, this, &TRepDesignerFrm::UpdatePreview);
+  connect(m_zoom, &QComboBox::currentIndexChanged, this, &TRepDesignerFrm::ShowPreviewPages);
+  m_previewArea->viewport()->installEventFilter(this);
+  connect(m_paper, &QComboBox::currentIndexChanged, this, &TRepDesignerFrm::FitPageWidth);
+  connect(m_orientation, &QComboBox::currentIndexChanged, this, &TRepDesignerFrm::FitPageWidth);
 
   SetTemplate(tpl);
+  m_fontSize->setEditText(QString::number(m_editor->currentFont().pointSizeF()));
   const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry()
                                                      : QRect(0, 0, 1280, 800);
   resize(qMin(1260, screen.width() * 95 / 100), qMin(800, screen.height() * 9 / 10));
   m_editor->setFocus();
 }
+
+TRepDesignerFrm::~TRepDesignerFrm() = default;
 
 QString TRepDesignerFrm::FileFilter() {
   return QStringLiteral("报表模板文件 (*.ylr);;所有文件 (*)");
@@ -330,6 +353,7 @@ void TRepDesignerFrm::SetTemplate(const TRepTemplate& tpl) {
   m_orientation->setCurrentIndex(tpl.Page.Landscape ? 1 : 0);
   m_editor->document()->clearUndoRedoStacks();
   m_loading = false;
+  FitPageWidth();
   SetModified(false);
   UpdatePreview();
 }
@@ -350,35 +374,68 @@ void TRepDesignerFrm::Changed() {
   m_previewTimer->start();
 }
 
+void TRepDesignerFrm::FitPageWidth() {
+  // The page is edited as wide as its text will print, so lines and tables wrap as on paper.
+  const TRepTemplate t = Template();
+  TRepDocument page(t, m_rep);
+  const qreal millimetres = page.PageLayout().paintRect(QPageLayout::Millimeter).width();
+  const int width = qRound(millimetres / 25.4 * m_editor->logicalDpiX());
+  m_editor->setLineWrapColumnOrWidth(width + 2 * qRound(m_editor->document()->documentMargin()));
+}
+
 void TRepDesignerFrm::UpdatePreview() {
   m_previewTimer->stop();
-  const TRepTemplate t = Template();
-  TRepExpander expander(m_rep);
-  expander.SetRecordLimit(PreviewRecords);
-  const TRepExpansion x = expander.Expand(t.Body);
-  QString html = x.Html;
-  auto line = [&](const QString& text) {
-    return QStringLiteral("<p align=\"center\" style=\"color:#808080;\">%1</p>")
-        .arg(expander.ExpandText(text, 1, 1).toHtmlEscaped());
-  };
-  if (!t.Header.trimmed().isEmpty()) {
-    const int body = html.indexOf(QLatin1String("<body"), 0, Qt::CaseInsensitive);
-    const int at = body < 0 ? 0 : html.indexOf(QLatin1Char('>'), body) + 1;
-    html.insert(at, line(t.Header));
+  m_previewDoc =
+      std::make_unique<TRepDocument>(Template(), m_rep, QDateTime::currentDateTime(), PreviewRecords);
+  const int pages = m_previewDoc->LayoutPictures(m_picture->logicalDpiX());
+  const int shown = qMin(pages, PreviewPages);
+  QVector<QImage> images;
+  int height = 0;
+  int width = 0;
+  for (int i = 0; i < shown; ++i) {
+    images.append(m_previewDoc->PagePicture(i));
+    height += images.last().height() + (i ? 12 : 0);
+    width = qMax(width, images.last().width());
   }
-  if (!t.Footer.trimmed().isEmpty()) {
-    const int end = html.lastIndexOf(QLatin1String("</body"), -1, Qt::CaseInsensitive);
-    html.insert(end < 0 ? html.size() : end, line(t.Footer));
+  m_previewPages = QImage(qMax(1, width), qMax(1, height), QImage::Format_RGB32);
+  m_previewPages.fill(palette().color(QPalette::Dark));
+  QPainter painter(&m_previewPages);
+  int y = 0;
+  for (const QImage& image : images) {
+    painter.drawImage(0, y, image);
+    y += image.height() + 12;
   }
-  const int scroll = m_preview->verticalScrollBar() ? m_preview->verticalScrollBar()->value() : 0;
-  m_preview->setHtml(html);
-  if (m_preview->verticalScrollBar()) m_preview->verticalScrollBar()->setValue(scroll);
+  painter.end();
+  ShowPreviewPages();
 
   QStringList notes;
-  if (!x.Problems.isEmpty()) notes.append(QStringLiteral("找不到: ") + x.Problems.join(QStringLiteral("; ")));
-  if (x.Limited) notes.append(QStringLiteral("预览只列出每个数据集的前 %1 条记录.").arg(PreviewRecords));
+  const QStringList& problems = m_previewDoc->Problems();
+  if (!problems.isEmpty()) notes.append(QStringLiteral("找不到: ") + problems.join(QStringLiteral("; ")));
+  if (m_previewDoc->Expansion().Limited)
+    notes.append(QStringLiteral("预览只列出每个数据集的前 %1 条记录.").arg(PreviewRecords));
+  if (pages > shown) notes.append(QStringLiteral("预览只显示前 %1 页.").arg(shown));
   m_problems->setText(notes.join(QLatin1Char('\n')));
   m_problems->setVisible(!notes.isEmpty());
+}
+
+void TRepDesignerFrm::ShowPreviewPages() {
+  if (m_previewPages.isNull()) return;
+  const int room = m_previewArea->viewport()->width() - 8;
+  const bool fit = m_zoom->currentIndex() == 0 && room > 50 && m_previewPages.width() > room;
+  m_picture->setPixmap(QPixmap::fromImage(fit ? m_previewPages.scaledToWidth(room, Qt::SmoothTransformation)
+                                              : m_previewPages));
+}
+
+bool TRepDesignerFrm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_previewArea->viewport() && event->type() == QEvent::Resize) ShowPreviewPages();
+  return QDialog::eventFilter(watched, event);
+}
+
+QString TRepDesignerFrm::PreviewText() const {
+  if (!m_previewDoc) return {};
+  QTextDocument doc;
+  doc.setHtml(m_previewDoc->Expansion().Html);
+  return doc.toPlainText();
 }
 
 void TRepDesignerFrm::InsertMarker(const QString& marker) {

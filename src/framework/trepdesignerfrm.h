@@ -1,22 +1,25 @@
 #pragma once
 
 #include <QDialog>
+#include <QImage>
+#include <memory>
 
 #include "maint/treptemplate.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QTextBrowser;
+class QScrollArea;
 class QTextEdit;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TRep;
+class TRepDocument;
 
-// The report designer: the template's page as a word processor shows it, a list of the fields of
-// every data set and of the variables to insert as markers, and a preview of the page filled
-// with the report's real data that follows every change.
+// The report designer: the template's page as a word processor shows it (as wide as the printed
+// text), a list of the fields of every data set and of the variables to insert as markers, and
+// pictures of the first pages filled with the report's real data that follow every change.
 //
 // "保存" stores the template into the row it was loaded from (the report's tag); "另存为" writes
 // it to a template file only; "打开" loads a template file, which a later "保存" stores into the
@@ -26,6 +29,7 @@ class TRepDesignerFrm : public QDialog {
 
  public:
   TRepDesignerFrm(TRep& rep, const TRepTemplate& tpl, QWidget* parent = nullptr);
+  ~TRepDesignerFrm() override;
 
   // The template as it stands in the designer.
   TRepTemplate Template() const;
@@ -41,7 +45,9 @@ class TRepDesignerFrm : public QDialog {
 
   QTextEdit* Editor() const { return m_editor; }
   QTreeWidget* Fields() const { return m_fields; }
-  QTextBrowser* PreviewView() const { return m_preview; }
+  QLabel* PreviewPicture() const { return m_picture; }
+  // The text of the preview's report, for a reader of this window that cannot see pictures.
+  QString PreviewText() const;
   QLineEdit* HeaderEdit() const { return m_header; }
   QLineEdit* FooterEdit() const { return m_footer; }
 
@@ -51,12 +57,17 @@ class TRepDesignerFrm : public QDialog {
  public slots:
   void reject() override;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void BuildFields();
   void BuildToolBar(class QToolBar* bar);
   void InsertTable();
   void EditTable(int action);
   void SetModified(bool modified);
+  void FitPageWidth();
+  void ShowPreviewPages();
   void Changed();
   QTreeWidgetItem* AddField(QTreeWidgetItem* parent, const QString& name, const QString& marker);
 
@@ -64,7 +75,11 @@ class TRepDesignerFrm : public QDialog {
   TRepPageSetup m_page;
   QTextEdit* m_editor = nullptr;
   QTreeWidget* m_fields = nullptr;
-  QTextBrowser* m_preview = nullptr;
+  QScrollArea* m_previewArea = nullptr;
+  QLabel* m_picture = nullptr;
+  QComboBox* m_zoom = nullptr;
+  std::unique_ptr<TRepDocument> m_previewDoc;
+  QImage m_previewPages;  // the first pages, one under the other, at 100%
   QLabel* m_problems = nullptr;
   QLineEdit* m_header = nullptr;
   QLineEdit* m_footer = nullptr;

@@ -61,9 +61,11 @@ qreal TableBottom(QAbstractTextDocumentLayout* layout, QTextTable* table, qreal 
 
 }  // namespace
 
-TRepDocument::TRepDocument(const TRepTemplate& tpl, const TRepData& data, const QDateTime& printedAt)
+TRepDocument::TRepDocument(const TRepTemplate& tpl, const TRepData& data, const QDateTime& printedAt,
+                           int recordLimit)
     : m_template(tpl), m_data(data), m_printedAt(printedAt), m_expander(data, printedAt) {
   m_expander.SetRowsPerPiece(RowsPerPiece);
+  m_expander.SetRecordLimit(recordLimit);
   m_expansion = m_expander.Expand(m_template.Body);
 }
 
@@ -292,44 +294,51 @@ bool TRepDocument::ExportPdf(const QString& file, const QString& title, QString*
   return false;
 }
 
+int TRepDocument::LayoutPictures(int dpi) {
+  const QPageLayout pl = PageLayout();
+  m_pictureDpi = dpi;
+  // The layout keeps using its device, so the device lives with the report.
+  m_metric = std::make_unique<QImage>(1, 1, QImage::Format_RGB32);
+  m_metric->setDotsPerMeterX(qRound(dpi / 0.0254));
+  m_metric->setDotsPerMeterY(qRound(dpi / 0.0254));
+  return Layout(m_metric.get(), pl.paintRectPixels(dpi).size());
+}
+
+QImage TRepDocument::PagePicture(int index) const {
+  const QPageLayout pl = PageLayout();
+  const QRect full = pl.fullRectPixels(m_pictureDpi);
+  const QRect paint = pl.paintRectPixels(m_pictureDpi);
+  QImage image(full.size(), QImage::Format_RGB32);
+  image.setDotsPerMeterX(qRound(m_pictureDpi / 0.0254));
+  image.setDotsPerMeterY(qRound(m_pictureDpi / 0.0254));
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.translate(paint.topLeft());
+  PaintPage(painter, index);
+  painter.end();
+  return image;
+}
+
 QStringList TRepDocument::ExportImages(const QString& file, int dpi, QString* error,
                                        const TProgress& progress) {
-  const QPageLayout pl = PageLayout();
-  const QRect full = pl.fullRectPixels(dpi);
-  const QRect paint = pl.paintRectPixels(dpi);
-  const int dotsPerMeter = qRound(dpi / 0.0254);
-  // The layout keeps using its device, so it lives with the report.
-  auto metric = std::make_shared<QImage>(1, 1, QImage::Format_RGB32);
-  metric->setDotsPerMeterX(dotsPerMeter);
-  metric->setDotsPerMeterY(dotsPerMeter);
-  const int pages = Layout(metric.get(), paint.size());
-
+  const int pages = LayoutPictures(dpi);
   const QFileInfo info(file);
   const QString suffix = info.suffix().toLower();
   const char* format = suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg") ? "JPEG" : "PNG";
   const QString stem = info.dir().filePath(info.completeBaseName());
   QStringList written;
   for (int i = 0; i < pages; ++i) {
-    QImage image(full.size(), QImage::Format_RGB32);
-    image.setDotsPerMeterX(dotsPerMeter);
-    image.setDotsPerMeterY(dotsPerMeter);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.translate(paint.topLeft());
-    PaintPage(painter, i);
-    painter.end();
     const QString name =
         pages == 1 ? file : QStringLiteral("%1_%2.%3").arg(stem).arg(i + 1).arg(info.suffix());
-    if (!image.save(name, format, 90)) {
+    if (!PagePicture(i).save(name, format, 90)) {
       if (error) *error = QStringLiteral("无法写入文件 %1").arg(name);
       break;
     }
     written.append(name);
     if (progress && !progress(i + 1, pages)) break;
   }
-  m_doc.reset();
   return written;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QImage>
 #include <QPageLayout>
 #include <QSizeF>
 #include <QString>
@@ -30,8 +31,9 @@ class TRepDocument {
   // Called after each page is drawn; answering false stops the run.
   using TProgress = std::function<bool(int page, int pages)>;
 
+  // recordLimit > 0 prints at most that many records of each repeating row (a quick preview).
   TRepDocument(const TRepTemplate& tpl, const TRepData& data,
-               const QDateTime& printedAt = QDateTime::currentDateTime());
+               const QDateTime& printedAt = QDateTime::currentDateTime(), int recordLimit = 0);
   ~TRepDocument();
   TRepDocument(const TRepDocument&) = delete;
   TRepDocument& operator=(const TRepDocument&) = delete;
@@ -52,6 +54,10 @@ class TRepDocument {
   // the device cannot be painted on or progress stopped the run.
   bool Print(QPagedPaintDevice& device, const TProgress& progress = {});
   bool ExportPdf(const QString& file, const QString& title, QString* error, const TProgress& progress = {});
+  // Lays out for pictures of whole pages at that resolution; answers the number of pages.
+  int LayoutPictures(int dpi);
+  // A page as a picture, white paper with its margins; LayoutPictures first.
+  QImage PagePicture(int index) const;
   // One picture per page (PNG or JPEG by the file's suffix): "name.png" for a single page,
   // "name_1.png", "name_2.png", ... for several. Answers the files written.
   QStringList ExportImages(const QString& file, int dpi, QString* error, const TProgress& progress = {});
@@ -87,6 +93,8 @@ class TRepDocument {
   QDateTime m_printedAt;
   TRepExpander m_expander;
   TRepExpansion m_expansion;
+  std::unique_ptr<QImage> m_metric;  // the device of a layout for pictures
+  int m_pictureDpi = 96;
   std::unique_ptr<QTextDocument> m_doc;
   QSizeF m_paintSize;
   qreal m_headerHeight = 0;

@@ -2,8 +2,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
-#include <QTextBrowser>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -83,8 +83,9 @@ TEST_F(RepDesignerTest, ListsFieldsAndVariablesAndInsertsThemAtTheCursor) {
   EXPECT_TRUE(frm.IsModified());
 
   frm.UpdatePreview();
-  EXPECT_TRUE(frm.PreviewView()->toPlainText().contains("房号:1-102"))
+  EXPECT_TRUE(frm.PreviewText().contains("房号:1-102"))
       << "the preview shows the real data: outside a repeating row, the current record";
+  EXPECT_FALSE(frm.PreviewPicture()->pixmap().isNull()) << "and pictures of the pages";
 
   frm.show();
   frm.activateWindow();
@@ -101,7 +102,7 @@ TEST_F(RepDesignerTest, DataTableAndPreviewOfItsRows) {
   TRepDesignerFrm frm(m_rep, start);
   frm.InsertDataTable();
   frm.UpdatePreview();
-  const QString text = frm.PreviewView()->toPlainText();
+  const QString text = frm.PreviewText();
   for (const char* s : {"房号", "1-101", "1-102", "150.50"})
     EXPECT_TRUE(text.contains(s)) << s << "\n" << text.toStdString();
 }

@@ -5,8 +5,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "data/toperator.h"
+#include "framework/tprojrep.h"
 #include "framework/trepdocument.h"
 #include "framework/trepxlsxwriter.h"
+#include "maint/tcompany.h"
 #include "maint/trepdata.h"
 #include "maint/treptemplate.h"
 #include "reportfixture.h"
@@ -32,9 +35,11 @@ TEST(RepDocument, PdfHoldsTheFilledTemplate) {
   rooms.Add(1, "1-101", 88.5, 1200.5);
   rooms.Add(2, "1-102", 90, 80);
   rooms.Add(3, "2-201", 70, QVariant());
-  TRepData data;
-  data.AddVariable("u_Company", "阳光物业");
-  data.AddVariable("u_Operator", "张三");
+  TheCompany().CompanyName = "阳光物业";
+  CurrentOperator().LoginId = "张三";
+  TProjRep data;
+  TheCompany() = TCompany();
+  CurrentOperator().Clear();
   data.AddDataSets({&rooms});
 
   QTemporaryDir dir;

@@ -2,11 +2,13 @@
 #include <QInputDialog>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTextEdit>
 
 #include "data/toperator.h"
 #include "data/trecordset.h"
 #include "framework/printreport.h"
 #include "framework/tprojrep.h"
+#include "framework/trepdesignerfrm.h"
 #include "framework/treporterfrm.h"
 #include "framework/treppreviewdlg.h"
 #include "maint/tcompany.h"
@@ -153,6 +155,36 @@ TEST_F(ReporterFrmTest, CommandsWithoutSelectionOnlyShowTheMessage) {
   ASSERT_EQ(Msgs().Shown().size(), 4);
   for (const auto& shown : Msgs().Shown()) EXPECT_EQ(shown.Text, NothingSelected);
   EXPECT_EQ(Entries(frm), QStringList({"系统默认格式"}));
+}
+
+TEST_F(ReporterFrmTest, DesigningTheBuiltInLayoutStartsANewTemplateFromIt) {
+  TTestRooms rooms;
+  rooms.Add(1, "1-101", 88, 10);
+  TProjRep rep;
+  rep.AddDataSets({&rooms});
+  TReporterFrm frm;
+  frm.SetCanDesign(true);
+  frm.SetGroupId(1018);
+  frm.SetReper(&rep);
+
+  // A window that stays on top is let down while the designer is open, and put back afterwards.
+  QWidget onTop(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+  onTop.show();
+  bool loweredMeanwhile = false;
+  QString body;
+  AnswerInput("添加报表", "请输入报表名称:\t\t", "房间列表", "房间清单");
+  WhenShown<TRepDesignerFrm>([&](TRepDesignerFrm* d) {
+    loweredMeanwhile = !(onTop.windowFlags() & Qt::WindowStaysOnTopHint);
+    body = d->Editor()->toPlainText();
+    d->reject();
+  });
+  frm.DesignSelected();
+  EXPECT_TRUE(loweredMeanwhile);
+  EXPECT_TRUE(onTop.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(body.contains("[d0.RoomNo]")) << "the designer starts from the built-in layout";
+  EXPECT_EQ(Entries(frm), QStringList({"房间清单"}));
+  EXPECT_EQ(rep.Tag(), frm.findChild<QListWidget*>("ListBox1")->currentItem()->data(Qt::UserRole).toInt());
+  EXPECT_EQ(frm.findChild<QListWidget*>("ListBox1")->currentItem()->text(), QStringLiteral("房间清单"));
 }
 
 TEST_F(ReporterFrmTest, PreviewOfTheBuiltInLayoutShowsPagesAndClosesTheChooser) {
