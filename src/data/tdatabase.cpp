@@ -17,13 +17,52 @@ TRecordSet* g_shared = nullptr;
 // an unbounded cache would grow for the whole run.
 constexpr int MaxCachedStatements = 256;
 
-// Splits "Key=Value;Key=Value" tolerantly (spaces around keys, any case) for opening a connection.
+// Reads a value that starts at `at`: up to the next ";" or, when it begins with a double quote,
+// up to the closing quote ("" inside stands for one quote). Answers the value; `end` is where the
+// next pair starts.
+QString ReadConnValue(const QString& s, qsizetype at, qsizetype* end) {
+  while (at < s.size() && s.at(at) == u' ') ++at;
+  if (at < s.size() && s.at(at) == u'"') {
+    QString v;
+    qsizetype i = at + 1;
+    for (; i < s.size(); ++i) {
+      if (s.at(i) == u'"') {
+        if (i + 1 < s.size() && s.at(i + 1) == u'"') {
+          v += u'"';
+          ++i;
+          continue;
+        }
+        break;
+      }
+      v += s.at(i);
+    }
+    const qsizetype semi = s.indexOf(u';', i);
+    *end = semi < 0 ? s.size() : semi + 1;
+    return v;
+  }
+  const qsizetype semi = s.indexOf(u';', at);
+  *end = semi < 0 ? s.size() : semi + 1;
+  return (semi < 0 ? s.mid(at) : s.mid(at, semi - at)).trimmed();
+}
+
+// Splits "Key=Value;Key=Value" tolerantly (spaces around keys, any case, quoted values) for
+// opening a connection.
 QHash<QString, QString> ParseConnectionString(const QString& s) {
   QHash<QString, QString> out;
-  for (const QString& part : s.split(u';', Qt::SkipEmptyParts)) {
-    const int eq = part.indexOf(u'=');
-    if (eq < 0) continue;
-    out.insert(part.left(eq).trimmed().toLower(), part.mid(eq + 1).trimmed());
+  qsizetype at = 0;
+  while (at < s.size()) {
+    const qsizetype eq = s.indexOf(u'=', at);
+    const qsizetype semi = s.indexOf(u';', at);
+    if (eq < 0) break;
+    if (semi >= 0 && semi < eq) {
+      at = semi + 1;
+      continue;
+    }
+    const QString key = s.mid(at, eq - at).trimmed().toLower();
+    qsizetype end = s.size();
+    const QString value = ReadConnValue(s, eq + 1, &end);
+    out.insert(key, value);
+    at = end;
   }
   return out;
 }
@@ -145,7 +184,12 @@ void TDatabase::EnsureOpen() {
 QString TDatabase::ConnectionValue(const QString& connectionString, const QString& key) {
   const int at = connectionString.indexOf(key);
   if (at < 0) return {};
-  const QString rest = connectionString.mid(at + key.size() + 1);
+  const qsizetype start = at + key.size() + 1;
+  if (connectionString.mid(start).startsWith(u'"')) {
+    qsizetype end = 0;
+    return ReadConnValue(connectionString, start, &end);
+  }
+  const QString rest = connectionString.mid(start);
   const int end = rest.indexOf(u';');
   return end < 0 ? QString() : rest.left(end);
 }

@@ -60,7 +60,8 @@ class TDatabase {
 
   QSqlDatabase Connection() const;
   // The value of a key in a connection string as the settings dialog reads it: what follows
-  // "key=" up to the next ";" (empty when no ";" follows).
+  // "key=" up to the next ";" (empty when no ";" follows); a value in double quotes is read up to its
+  // closing quote.
   static QString ConnectionValue(const QString& connectionString, const QString& key);
 
  private:

@@ -1,6 +1,7 @@
 #include "data/tschema.h"
 
 #include "data/tdatabase.h"
+#include "data/tdesktop.h"
 #include "data/trecordset.h"
 
 namespace {
@@ -164,12 +165,13 @@ void TSchema::Create(TDatabase& db) {
   db.Execute(QStringLiteral("insert into [backup](TypeId, BackDir)values(:TypeId, :BackDir)"),
              {MakeParam("TypeId", 0), MakeParam("BackDir", QString())});
 
-  // The super user starts without a password; the first login asks for one.
+  // The super user starts without a password (the first login asks for one) and with a tidy
+  // desktop.
   db.Execute(QStringLiteral("insert into operator(LoginId, [Password], Name, Rights, Menus)"
                             "values(:LoginId, :Password, :Name, :Rights, :Menus)"),
              {MakeParam("LoginId", QStringLiteral("sa")), MakeParam("Password", QVariant()),
               MakeParam("Name", QStringLiteral("系统管理员")), MakeParam("Rights", QString()),
-              MakeParam("Menus", QString())});
+              MakeParam("Menus", TDesktop::DefaultText())});
   tx.Commit();
   db.ClearStatementCache();
 }

@@ -1,0 +1,237 @@
+#include "app/tdbconfigfrm.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "app/thelpfrm.h"
+#include "data/eylerror.h"
+#include "data/messageservice.h"
+#include "data/productinfo.h"
+#include "data/tdatabase.h"
+#include "framework/commandguard.h"
+#include "framework/tpictures.h"
+#include "framework/tylcombobox.h"
+#include "framework/tyledit.h"
+
+namespace {
+
+TylEdit* NewEdit(QWidget* parent, const char* name, TEditType type = etFree) {
+  auto* e = new TylEdit(type, parent);
+  e->setObjectName(QString::fromLatin1(name));
+  e->setMinimumWidth(240);
+  return e;
+}
+
+}  // namespace
+
+TDBConfigFrm::TDBConfigFrm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_configer(std::make_unique<TConfiger>()) {
+  setObjectName(QStringLiteral("DBConfigFrm"));
+  setWindowTitle(QString::fromUtf16(ProductInfo::Title) + QStringLiteral(" - 数据库连接设置"));
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  auto* top = new QHBoxLayout;
+  auto* picture = new QLabel(this);
+  picture->setPixmap(TPictures::BuiltIn(QStringLiteral(":/images/connect.svg")));
+  picture->setAlignment(Qt::AlignTop);
+  top->addWidget(picture);
+  auto* text = new QLabel(QStringLiteral("注意，程序无法正常连接到指定的数据库。\n"
+                                         "1.单机版用户，请检查数据库文件是否存在或者已被破坏；\n"
+                                         "2.网络版用户，请检查网络是否畅通以及数据库服务器是否启动。\n"
+                                         "另外，请检查以下连接参数是否正确："),
+                          this);
+  top->addWidget(text, 1);
+  layout->addLayout(top);
+
+  auto* providerRow = new QHBoxLayout;
+  providerRow->addWidget(new QLabel(QStringLiteral("提供者"), this));
+  ComboBox1 = new TylComboBox(this);
+  ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+  ComboBox1->addItems({QStringLiteral("数据库服务器 (PostgreSQL)"), QStringLiteral("本地数据库文件 (SQLite)"),
+                       QStringLiteral("连接代理 (DIP)")});
+  providerRow->addWidget(ComboBox1, 1);
+  layout->addLayout(providerRow);
+
+  auto* group = new QGroupBox(QStringLiteral("参数"), this);
+  auto* groupLayout = new QVBoxLayout(group);
+  Notebook1 = new QStackedWidget(group);
+  Notebook1->setObjectName(QStringLiteral("Notebook1"));
+  groupLayout->addWidget(Notebook1);
+  layout->addWidget(group);
+
+  auto* mssql = new QWidget(Notebook1);
+  mssql->setObjectName(QStringLiteral("mssql"));
+  auto* mssqlForm = new QFormLayout(mssql);
+  mssqlServerEdit1 = NewEdit(mssql, "mssqlServerEdit1");
+  mssqlPortEdit1 = NewEdit(mssql, "mssqlPortEdit1", etInteger);
+  mssqlPortEdit1->setText(QStringLiteral("5432"));
+  mssqlDbEdit1 = NewEdit(mssql, "mssqlDbEdit1");
+  mssqlUserEdit1 = NewEdit(mssql, "mssqlUserEdit1");
+  mssqlPwEdit1 = NewEdit(mssql, "mssqlPwEdit1");
+  mssqlPwEdit1->setEchoMode(QLineEdit::Password);
+  mssqlForm->addRow(QStringLiteral("服务器"), mssqlServerEdit1);
+  mssqlForm->addRow(QStringLiteral("端口"), mssqlPortEdit1);
+  mssqlForm->addRow(QStringLiteral("数据库名"), mssqlDbEdit1);
+  mssqlForm->addRow(QStringLiteral("登陆名"), mssqlUserEdit1);
+  mssqlForm->addRow(QStringLiteral("密 码"), mssqlPwEdit1);
+  Notebook1->addWidget(mssql);
+
+  auto* jet4 = new QWidget(Notebook1);
+  jet4->setObjectName(QStringLiteral("jet4"));
+  auto* jetForm = new QFormLayout(jet4);
+  jetDefaultCheckBox1 = new QCheckBox(QStringLiteral("使用默认连接"), jet4);
+  jetDefaultCheckBox1->setObjectName(QStringLiteral("jetDefaultCheckBox1"));
+  jetfileEdit1 = NewEdit(jet4, "jetfileEdit1");
+  jetFileButton1 = new QPushButton(QStringLiteral("..."), jet4);
+  jetFileButton1->setObjectName(QStringLiteral("jetFileButton1"));
+  jetFileButton1->setAutoDefault(false);
+  jetFileButton1->setFixedWidth(32);
+  auto* fileRow = new QHBoxLayout;
+  fileRow->addWidget(jetfileEdit1, 1);
+  fileRow->addWidget(jetFileButton1);
+  jetUserEdit1 = NewEdit(jet4, "jetUserEdit1");
+  jetPwEdit1 = NewEdit(jet4, "jetPwEdit1");
+  jetPwEdit1->setEchoMode(QLineEdit::Password);
+  jetForm->addRow(QString(), jetDefaultCheckBox1);
+  jetForm->addRow(QStringLiteral("数据库文件:"), fileRow);
+  jetForm->addRow(QStringLiteral("用户名:"), jetUserEdit1);
+  jetForm->addRow(QStringLiteral("密码:"), jetPwEdit1);
+  Notebook1->addWidget(jet4);
+
+  auto* yldip = new QWidget(Notebook1);
+  yldip->setObjectName(QStringLiteral("yldip"));
+  auto* dipForm = new QFormLayout(yldip);
+  edtDipUrl1 = NewEdit(yldip, "edtDipUrl1");
+  edtDipUser1 = NewEdit(yldip, "edtDipUser1");
+  dipForm->addRow(QStringLiteral("DIP地址"), edtDipUrl1);
+  dipForm->addRow(QStringLiteral("DIP用户"), edtDipUser1);
+  Notebook1->addWidget(yldip);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  Button1 = new QPushButton(QStringLiteral("确定(&Y)"), this);
+  Button2 = new QPushButton(QStringLiteral("取消"), this);
+  Button1->setObjectName(QStringLiteral("Button1"));
+  Button2->setObjectName(QStringLiteral("Button2"));
+  // Enter moves between the fields and never confirms: no button is the default.
+  for (QPushButton* b : {Button1, Button2}) {
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    buttons->addWidget(b);
+  }
+  layout->addLayout(buttons);
+
+  connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { ComboBox1Select(); });
+  connect(jetDefaultCheckBox1, &QCheckBox::toggled, this, [this] { jetDefaultCheckBox1Click(); });
+  connect(jetFileButton1, &QPushButton::clicked, this, Guarded([this] { jetFileButton1Click(); }));
+  connect(Button1, &QPushButton::clicked, this, &TDBConfigFrm::accept);
+  connect(Button2, &QPushButton::clicked, this, &TDBConfigFrm::reject);
+  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(help, &QShortcut::activated, this, [] { THelpFrm::ShowTopic(QStringLiteral("DBConfig")); });
+
+  FillFields();
+}
+
+TDBConfigFrm::~TDBConfigFrm() = default;
+
+void TDBConfigFrm::FillFields() {
+  const TConfiger& c = *m_configer;
+  mssqlServerEdit1->setText(c.mssqlServer);
+  mssqlPortEdit1->setText(QString::number(c.mssqlPort));
+  mssqlDbEdit1->setText(c.mssqlDb);
+  mssqlUserEdit1->setText(c.mssqlUser);
+  mssqlPwEdit1->setText(c.mssqlPw);
+  jetfileEdit1->setText(c.jetfile);
+  jetUserEdit1->setText(c.jetUser);
+  jetPwEdit1->setText(c.jetPw);
+  edtDipUrl1->setText(c.dipUrl);
+  edtDipUser1->setText(c.dipUser);
+  jetDefaultCheckBox1->setChecked(c.defaultCon);
+  jetDefaultCheckBox1Click();
+  // A provider number outside the list (a hand-edited file) selects nothing and shows the first
+  // page.
+  ComboBox1->setCurrentIndex(c.providerIdx >= 0 && c.providerIdx < ComboBox1->count() ? c.providerIdx : -1);
+  ComboBox1Select();
+}
+
+void TDBConfigFrm::ComboBox1Select() {
+  Notebook1->setCurrentIndex(qMax(0, ComboBox1->currentIndex()));
+}
+
+void TDBConfigFrm::jetDefaultCheckBox1Click() {
+  const bool chosenFile = !jetDefaultCheckBox1->isChecked();
+  for (QWidget* w : std::initializer_list<QWidget*>{jetfileEdit1, jetFileButton1, jetUserEdit1, jetPwEdit1})
+    w->setEnabled(chosenFile);
+}
+
+void TDBConfigFrm::jetFileButton1Click() {
+  const QString file =
+      QFileDialog::getOpenFileName(this, QStringLiteral("选择数据库文件"), jetfileEdit1->text(),
+                                   QStringLiteral("数据库文件 (*.db *.sqlite *.sqlite3);;所有文件 (*)"),
+                                   nullptr, QFileDialog::DontConfirmOverwrite);
+  if (!file.isEmpty()) jetfileEdit1->setText(file);
+}
+
+bool TDBConfigFrm::Button1Click() {
+  bool portOk = false;
+  const int port = mssqlPortEdit1->text().trimmed().toInt(&portOk);
+  if (!portOk || port <= 0 || port > 65535) {
+    ShowInfo(QStringLiteral("\"%1\" 不是有效的端口号.").arg(mssqlPortEdit1->text()));
+    Notebook1->setCurrentIndex(0);
+    mssqlPortEdit1->setFocus();
+    return false;
+  }
+  TConfiger& c = *m_configer;
+  c.mssqlServer = mssqlServerEdit1->text().trimmed();
+  c.mssqlPort = port;
+  c.mssqlDb = mssqlDbEdit1->text().trimmed();
+  c.mssqlUser = mssqlUserEdit1->text().trimmed();
+  c.mssqlPw = mssqlPwEdit1->text();
+  c.jetfile = jetfileEdit1->text().trimmed();
+  c.jetUser = jetUserEdit1->text().trimmed();
+  c.jetPw = jetPwEdit1->text();
+  c.dipUrl = edtDipUrl1->text().trimmed();
+  c.dipUser = edtDipUser1->text().trimmed();
+  c.defaultCon = jetDefaultCheckBox1->isChecked();
+  c.providerIdx = ComboBox1->currentIndex();
+  c.Save();
+  return true;
+}
+
+void TDBConfigFrm::accept() {
+  bool saved = false;
+  RunCommand([&] { saved = Button1Click(); });
+  if (saved) QDialog::accept();
+}
+
+void TDBConfigFrm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    focusNextPrevChild(!(event->modifiers() & Qt::ShiftModifier));
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+bool TDBConfigFrm::ConnectAtStart(TDatabase& db, QWidget* parent) {
+  TDBConfigFrm dialog(parent);
+  for (;;) {
+    if (dialog.Configer().ConnectDatabase(db)) break;
+    if (dialog.exec() != QDialog::Accepted) break;
+    QCoreApplication::processEvents();
+  }
+  return db.IsConnected();
+}

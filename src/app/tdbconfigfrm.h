@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+#include "data/tconfiger.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class TDatabase;
+class TylComboBox;
+class TylEdit;
+
+// The connection settings dialog, offered whenever the database cannot be opened at start. One
+// page per provider; Enter moves to the next field and never confirms; OK saves the settings to
+// "cfg.ini".
+class TDBConfigFrm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TDBConfigFrm(QWidget* parent = nullptr);
+  ~TDBConfigFrm() override;
+
+  // Connects db with the stored settings; after each failure shows this dialog, and after OK
+  // tries again. Answers whether the database is open (false: the user cancelled).
+  static bool ConnectAtStart(TDatabase& db, QWidget* parent = nullptr);
+
+  TConfiger& Configer() { return *m_configer; }
+
+  TylComboBox* ComboBox1 = nullptr;
+  QStackedWidget* Notebook1 = nullptr;
+  TylEdit* mssqlServerEdit1 = nullptr;
+  TylEdit* mssqlPortEdit1 = nullptr;
+  TylEdit* mssqlDbEdit1 = nullptr;
+  TylEdit* mssqlUserEdit1 = nullptr;
+  TylEdit* mssqlPwEdit1 = nullptr;
+  QCheckBox* jetDefaultCheckBox1 = nullptr;
+  TylEdit* jetfileEdit1 = nullptr;
+  QPushButton* jetFileButton1 = nullptr;
+  TylEdit* jetUserEdit1 = nullptr;
+  TylEdit* jetPwEdit1 = nullptr;
+  TylEdit* edtDipUrl1 = nullptr;
+  TylEdit* edtDipUser1 = nullptr;
+  QPushButton* Button1 = nullptr;
+  QPushButton* Button2 = nullptr;
+
+  void accept() override;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void FillFields();
+  void ComboBox1Select();
+  void jetDefaultCheckBox1Click();
+  void jetFileButton1Click();
+  // Copies the fields into the settings and saves them; false (after a message) keeps the
+  // dialog open.
+  bool Button1Click();
+
+  std::unique_ptr<TConfiger> m_configer;
+};

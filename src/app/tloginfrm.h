@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/tadlgfrm.h"
+
+class TylComboBox;
+class TylEdit;
+
+// The login dialog: the login name (the last one used, or "sa") and the password. OK logs in
+// when they match; otherwise the dialog stays open with the password selected, without a message.
+class TLoginFrm : public TADlgFrm {
+  Q_OBJECT
+
+ public:
+  explicit TLoginFrm(QWidget* parent = nullptr);
+
+  TylComboBox* edtLoginId1 = nullptr;
+  TylEdit* edtPassword1 = nullptr;
+
+ protected:
+  bool OkQuery() override;
+};

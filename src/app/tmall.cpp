@@ -1,0 +1,80 @@
+#include "app/tmall.h"
+
+#include "data/eylerror.h"
+#include "data/toperator.h"
+
+namespace {
+Tmall* g_mall = nullptr;
+}
+
+Tmall::Tmall(QObject* parent) : QObject(parent) {
+  g_mall = this;
+}
+
+Tmall::~Tmall() {
+  if (g_mall == this) g_mall = nullptr;
+}
+
+Tmall& Mall() {
+  if (!g_mall) throw EYlError(QStringLiteral("程序的功能入口尚未创建."));
+  return *g_mall;
+}
+
+void Tmall::Register(TMallCommand command, TOpener opener) {
+  m_openers.insert(command, std::move(opener));
+  emit CommandsChanged();
+}
+
+bool Tmall::IsAvailable(TMallCommand command) const {
+  return m_openers.contains(command);
+}
+
+int Tmall::RightOf(TMallCommand command) {
+  switch (command) {
+    case TMallCommand::CompanyInfo:
+      return Rights::CompanyInfo;
+    case TMallCommand::Operators:
+      return Rights::Operators;
+    case TMallCommand::ClearData:
+      return Rights::ClearData;
+    case TMallCommand::BackupSettings:
+      return Rights::BackupSettings;
+    default:
+      return 0;
+  }
+}
+
+void Tmall::Run(TMallCommand command) {
+  const auto opener = m_openers.constFind(command);
+  if (opener == m_openers.constEnd()) return;
+  if (const int right = RightOf(command)) CurrentOperator().CheckRight(right, true);
+  (*opener)();
+}
+
+void Tmall::BackupOnExit() {
+  Run(TMallCommand::BackupOnExit);
+}
+
+void Tmall::AddStartupStep(std::function<void()> step) {
+  m_startup.append(std::move(step));
+}
+
+void Tmall::AddMainShownStep(std::function<void()> step) {
+  m_mainShown.append(std::move(step));
+}
+
+void Tmall::AddMainClosingStep(std::function<void(bool)> step) {
+  m_mainClosing.append(std::move(step));
+}
+
+void Tmall::OnStartup() {
+  for (const auto& step : m_startup) step();
+}
+
+void Tmall::OnMainShown() {
+  for (const auto& step : m_mainShown) step();
+}
+
+void Tmall::OnMainClosing(bool flag) {
+  for (const auto& step : m_mainClosing) step(flag);
+}
