@@ -1,12 +1,13 @@
 #include "app/registerscreens.h"
 
 #include "app/tmall.h"
+#include "forms/tcompanyinfofrm.h"
 
 void RegisterScreens(Tmall& mall) {
   // Each module that brings a screen registers it here with mall.Register and the command it
   // answers (the register window, fee items, meters, bills, readings, dues, receipts,
   // statistics, company settings, operators, backups, data initialisation); modules with work at
   // start, after the main window is shown or at exit add it with AddStartupStep,
-  // AddMainShownStep or AddMainClosingStep. No screen is registered yet.
-  Q_UNUSED(mall);
+  // AddMainShownStep or AddMainClosingStep.
+  TCompanyInfoFrm::Register(mall);
 }

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QDialog>
+#include "app/tadlgfrm.h"
 
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
 class TCompany;
+class Tmall;
+class TylEdit;
+class TylMemo;
 
 // The company dialog ("公司信息"): name and contact data of the management company. Read-only it
 // only shows them (the about box's "用户信息"): its OK button is disabled.
-class TCompanyInfoFrm : public QDialog {
+class TCompanyInfoFrm : public TADlgFrm {
   Q_OBJECT
 
  public:
@@ -24,15 +24,16 @@ class TCompanyInfoFrm : public QDialog {
   // true once a save succeeded.
   static bool Edit(TCompany& company, bool readOnly, QWidget* parent = nullptr);
 
- private:
-  QLineEdit* m_company = nullptr;
-  QLineEdit* m_manager = nullptr;
-  QLineEdit* m_tel = nullptr;
-  QLineEdit* m_fax = nullptr;
-  QLineEdit* m_address = nullptr;
-  QLineEdit* m_zip = nullptr;
-  QPlainTextEdit* m_profile = nullptr;
-  QPushButton* m_ok = nullptr;
-  QPushButton* m_cancel = nullptr;
-  QPushButton* m_help = nullptr;
+  // Tells the facade about the company: its row is loaded at start, the command "公司信息"
+  // (right 10000) edits it, and after the login an operator with that right is asked for it once
+  // while the name is not filled in.
+  static void Register(Tmall& mall);
+
+  TylEdit* EdtCompany1 = nullptr;
+  TylEdit* EdtLawMan1 = nullptr;
+  TylEdit* EdtTel1 = nullptr;
+  TylEdit* EdtFax1 = nullptr;
+  TylEdit* EdtAddress1 = nullptr;
+  TylEdit* edtZip1 = nullptr;
+  TylMemo* MemIntrol1 = nullptr;
 };

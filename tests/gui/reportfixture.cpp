@@ -1,6 +1,5 @@
 #include "reportfixture.h"
 
-#include <QEventLoop>
 #include <QFont>
 #include <QHash>
 #include <QProcess>
@@ -69,17 +68,7 @@ void TGuiDbTest::SetUp() {
   m_messages->Clear();
 }
 
-QObject& PendingWaits() {
-  static QObject waits;
-  return waits;
-}
-
-void CancelWaits() {
-  qDeleteAll(PendingWaits().children());
-}
-
 void TGuiDbTest::TearDown() {
-  CancelWaits();
   CurrentOperator().Clear();
   TheCompany() = TCompany();
   m_layer.reset();
@@ -90,10 +79,4 @@ void TGuiDbTest::LoginAs(const QString& login, const QString& rights) {
   CurrentOperator().Clear();
   CurrentOperator().LoginId = login;
   CurrentOperator().Rights = rights;
-}
-
-void RunEventsFor(int ms) {
-  QEventLoop loop;
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  loop.exec();
 }

@@ -4,9 +4,7 @@
 #include <QApplication>
 #include <QString>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QVariant>
-#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -29,32 +27,6 @@ class TGuiDbTest : public ::testing::Test {
   std::unique_ptr<TScriptedResponder> m_messages;
   std::unique_ptr<TDataLayer> m_layer;
 };
-
-// Lets the event loop run for that many milliseconds.
-void RunEventsFor(int ms);
-
-// The parent of the waits of WhenShown; CancelWaits drops those still waiting (each test's end).
-QObject& PendingWaits();
-void CancelWaits();
-
-// Runs action on the first modal window of type T once it is shown; gives up after a few
-// seconds. The action must close the window.
-template <class T>
-void WhenShown(std::function<void(T*)> action) {
-  auto* timer = new QTimer(&PendingWaits());
-  auto tries = std::make_shared<int>(0);
-  QObject::connect(timer, &QTimer::timeout, [timer, tries, action] {
-    if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
-      timer->stop();
-      timer->deleteLater();
-      action(w);
-    } else if (++*tries > 250) {
-      timer->stop();
-      timer->deleteLater();
-    }
-  });
-  timer->start(20);
-}
 
 // A small rooms list for report tests: a hidden key, a room number, an area and a fund.
 class TTestRooms : public TYlClientDataSet {

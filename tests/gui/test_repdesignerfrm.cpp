@@ -4,11 +4,13 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QTextEdit>
 #include <QTreeWidget>
 
 #include "framework/tprojrep.h"
 #include "framework/trepdesignerfrm.h"
+#include "guitools.h"
 #include "maint/tcompany.h"
 #include "maint/trepdata.h"
 #include "reportfixture.h"
@@ -48,8 +50,8 @@ class RepDesignerTest : public TGuiDbTest {
     return t;
   }
   // Chooses the file in the next file dialog.
-  static void ChooseFile(const QString& file) {
-    WhenShown<QFileDialog>([file](QFileDialog* d) {
+  void ChooseFile(const QString& file) {
+    m_driver.Then<QFileDialog>([file](QFileDialog* d) {
       const QFileInfo info(file);
       d->setDirectory(info.absolutePath());
       // The name box has the focus, so it is typed into rather than set by selectFile.
@@ -58,6 +60,7 @@ class RepDesignerTest : public TGuiDbTest {
     });
   }
 
+  TDialogDriver m_driver;
   TTestRooms m_rooms;
   TProjRep m_rep;
   int m_id = 0;
@@ -90,7 +93,7 @@ TEST_F(RepDesignerTest, ListsFieldsAndVariablesAndInsertsThemAtTheCursor) {
   frm.show();
   frm.activateWindow();
   frm.FooterEdit()->setFocus();
-  RunEventsFor(20);
+  QTest::qWait(20);
   frm.InsertMarker("[Page#]");
   EXPECT_EQ(frm.FooterEdit()->text(), QStringLiteral("[Page#]")) << "a field goes where the cursor was last";
   frm.Editor()->setFocus();

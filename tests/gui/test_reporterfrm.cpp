@@ -2,6 +2,7 @@
 #include <QInputDialog>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTextEdit>
 
 #include "data/toperator.h"
@@ -11,6 +12,7 @@
 #include "framework/trepdesignerfrm.h"
 #include "framework/treporterfrm.h"
 #include "framework/treppreviewdlg.h"
+#include "guitools.h"
 #include "maint/tcompany.h"
 #include "maint/trepdata.h"
 #include "reportfixture.h"
@@ -29,7 +31,7 @@ class ReporterFrmTest : public TGuiDbTest {
   // Answers the next input box: checks its title, prompt and filled text, then types the answer.
   void AnswerInput(const QString& title, const QString& prompt, const QString& filled,
                    const QString& answer) {
-    WhenShown<QInputDialog>([=](QInputDialog* d) {
+    m_driver.Then<QInputDialog>([=](QInputDialog* d) {
       EXPECT_EQ(d->windowTitle(), title);
       EXPECT_EQ(d->labelText(), prompt);
       EXPECT_EQ(d->textValue(), filled);
@@ -37,6 +39,7 @@ class ReporterFrmTest : public TGuiDbTest {
       d->accept();
     });
   }
+  TDialogDriver m_driver;
 };
 
 const QString NothingSelected = QStringLiteral("请先从左框列表中选中您要操作的项目.");
@@ -79,12 +82,12 @@ TEST_F(ReporterFrmTest, PrintingIsRefusedWithoutThePrintRight) {
   LoginAs("li", ",10003,");
   TTestRooms rooms;
   bool chooserShown = false;
-  WhenShown<TReporterFrm>([&](TReporterFrm* f) {
+  m_driver.Then<TReporterFrm>([&](TReporterFrm* f) {
     chooserShown = true;
     f->reject();
   });
   PrintReport({&rooms}, 1018);
-  RunEventsFor(200);
+  QTest::qWait(200);
   EXPECT_FALSE(chooserShown);
   EXPECT_EQ(Msgs().LastText(), QStringLiteral("\r\n对不起,您没有该功能的操作权限,请与管理员联系(10002).\t"));
 }
@@ -95,7 +98,7 @@ TEST_F(ReporterFrmTest, PrintReportShowsTheGroupWithTheBuiltInLayoutFirst) {
   rooms.Add(1, "1-101", 88, 10);
   QStringList entries;
   bool designEnabled = true;
-  WhenShown<TReporterFrm>([&](TReporterFrm* f) {
+  m_driver.Then<TReporterFrm>([&](TReporterFrm* f) {
     entries = Entries(*f);
     designEnabled = Button(*f, "tbNew1")->isEnabled();
     EXPECT_EQ(f->GroupId(), 1018);
@@ -173,7 +176,7 @@ TEST_F(ReporterFrmTest, DesigningTheBuiltInLayoutStartsANewTemplateFromIt) {
   bool loweredMeanwhile = false;
   QString body;
   AnswerInput("添加报表", "请输入报表名称:\t\t", "房间列表", "房间清单");
-  WhenShown<TRepDesignerFrm>([&](TRepDesignerFrm* d) {
+  m_driver.Then<TRepDesignerFrm>([&](TRepDesignerFrm* d) {
     loweredMeanwhile = !(onTop.windowFlags() & Qt::WindowStaysOnTopHint);
     body = d->Editor()->toPlainText();
     d->reject();
@@ -198,7 +201,7 @@ TEST_F(ReporterFrmTest, PreviewOfTheBuiltInLayoutShowsPagesAndClosesTheChooser) 
   frm.SetGroupId(1018);
   frm.SetReper(&rep);
   int pages = 0;
-  WhenShown<TRepPreviewDlg>([&](TRepPreviewDlg* d) {
+  m_driver.Then<TRepPreviewDlg>([&](TRepPreviewDlg* d) {
     pages = d->PageCount();
     EXPECT_EQ(d->windowTitle(), QStringLiteral("打印预览 - 房间列表"));
     d->reject();
