@@ -38,21 +38,20 @@ class TStayOnTopLowered {
 
 }  // namespace
 
-TRepTemplate TRep::TemplateOf(int id) {
+bool TRep::TemplateOf(int id, TRepTemplate* tpl) {
   if (id == 0) {
     SetTag(0);
-    return TRepTemplate::DefaultLayout(*this, m_title);
+    *tpl = TRepTemplate::DefaultLayout(*this, m_title);
+    return true;
   }
-  TRepTemplate tpl;
-  if (!TRepTemplate::FromBytes(LoadTemplate(id), &tpl)) {
-    ShowInfo(QStringLiteral("该打印样式不是本系统的报表模板,无法使用,请重新设计."));
-    return TRepTemplate();
-  }
-  return tpl;
+  if (TRepTemplate::FromBytes(LoadTemplate(id), tpl)) return true;
+  ShowInfo(QStringLiteral("该打印样式不是本系统的报表模板,无法使用,请重新设计."));
+  return false;
 }
 
 void TRep::Preview(int id) {
-  PreviewTemplate(TemplateOf(id));
+  TRepTemplate tpl;
+  if (TemplateOf(id, &tpl)) PreviewTemplate(tpl);
 }
 
 void TRep::PreviewTemplate(const TRepTemplate& tpl) {
@@ -61,8 +60,9 @@ void TRep::PreviewTemplate(const TRepTemplate& tpl) {
 }
 
 void TRep::Design(int id) {
-  TRepTemplate tpl = TemplateOf(id);
-  if (tpl.IsEmpty()) tpl = TRepTemplate::DefaultLayout(*this, m_title);
+  // A template never designed, or one this program cannot read, starts from the built-in layout.
+  TRepTemplate tpl;
+  if (!TemplateOf(id, &tpl) || tpl.IsEmpty()) tpl = TRepTemplate::DefaultLayout(*this, m_title);
   TStayOnTopLowered lowered;
   TRepDesignerFrm designer(*this, tpl, m_parent);
   designer.exec();

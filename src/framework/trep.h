@@ -20,9 +20,10 @@ class TRep : public TRepData {
   const QString& Title() const { return m_title; }
   void SetTitle(const QString& title) { m_title = title; }
 
-  // Loads the template of that Id (the tag follows). Empty for a template never designed or one
-  // that is no template of this program (a message says so); the built-in layout for Id 0.
-  TRepTemplate TemplateOf(int id);
+  // Loads the template of that Id (the tag follows): empty for a template never designed, the
+  // built-in layout for Id 0. False, after a message, for content that is no template of this
+  // program (a template brought over from another program's report engine).
+  bool TemplateOf(int id, TRepTemplate* tpl);
 
   // Shows the template's pages in the preview, from which they print and export.
   virtual void Preview(int id);

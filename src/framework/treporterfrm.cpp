@@ -73,6 +73,7 @@ TReporterFrm::TReporterFrm(QWidget* parent) : QDialog(parent) {
 
   SetCanDesign(false);
   setFixedSize(340, 240);
+  m_list->setFocus();
 }
 
 void TReporterFrm::SetGroupId(int groupId) {

@@ -190,6 +190,39 @@ TEST_F(ReporterFrmTest, DesigningTheBuiltInLayoutStartsANewTemplateFromIt) {
   EXPECT_EQ(frm.findChild<QListWidget*>("ListBox1")->currentItem()->text(), QStringLiteral("房间清单"));
 }
 
+TEST_F(ReporterFrmTest, EmptyAndForeignTemplates) {
+  TTestRooms rooms;
+  rooms.Add(1, "1-101", 88, 10);
+  TProjRep rep;
+  rep.AddDataSets({&rooms});
+  const int empty = TRepData::AddTemplate("空白", 1018);
+  const int foreign = TRepData::AddTemplate("旧格式", 1018);
+  rep.LoadTemplate(foreign);
+  rep.SaveTemplate("<?xml version=\"1.0\" encoding=\"utf-8\"?><TfrxReport Version=\"4.9\"/>");
+
+  // A template never designed previews as an empty report.
+  int pages = 0;
+  QString text;
+  m_driver.Then<TRepPreviewDlg>([&](TRepPreviewDlg* d) {
+    pages = d->PageCount();
+    d->reject();
+  });
+  rep.Preview(empty);
+  EXPECT_EQ(pages, 1);
+  EXPECT_TRUE(Msgs().Shown().isEmpty());
+
+  // Content of another report engine cannot be shown: the message, and no preview.
+  rep.Preview(foreign);
+  EXPECT_EQ(Msgs().LastText(), QStringLiteral("\r\n该打印样式不是本系统的报表模板,无法使用,请重新设计.\t"));
+  m_driver.Then<TRepDesignerFrm>([&](TRepDesignerFrm* d) {
+    text = d->Editor()->toPlainText();
+    d->reject();
+  });
+  rep.Design(foreign);
+  EXPECT_TRUE(text.contains("[d0.RoomNo]")) << "designing it starts again from the built-in layout";
+  EXPECT_TRUE(m_driver.Done());
+}
+
 TEST_F(ReporterFrmTest, PreviewOfTheBuiltInLayoutShowsPagesAndClosesTheChooser) {
   TheCompany().CompanyName = "阳光物业";
   TTestRooms rooms;
