@@ -86,6 +86,7 @@ int TRepDocument::Layout(QPaintDevice* device, const QSizeF& paintSize) {
 
   m_doc = std::make_unique<QTextDocument>();
   m_doc->setUndoRedoEnabled(false);
+  m_doc->setUseDesignMetrics(true);
   m_doc->documentLayout()->setPaintDevice(device);
   m_doc->setDocumentMargin(0);
   m_doc->setHtml(m_expansion.Html);
