@@ -406,6 +406,61 @@ class TFiller {
   QDateTime m_printedAt;
 };
 
+// Consecutive rows of a table that repeat together for the records of one set (or one row that
+// does not repeat).
+struct TRun {
+  int First;
+  int Count;
+  const TDataTable* Set;
+  int Records;
+};
+
+// The column widths every piece of a split table states, so that the pieces line up: the
+// template's own widths when each column of the first repeating row has one, otherwise the
+// columns shared out by the widest text each one holds (head rows and all records). Empty when
+// the row has spanning cells.
+QStringList SharedWidths(const QVector<TCompiled>& rows, int firstBound, const QVector<TRun>& runs,
+                         const TCompiler& compiler, const TFiller& filler) {
+  const TCompiled& model = rows.at(firstBound);
+  if (model.Spans || model.Cells == 0) return {};
+  if (!model.CellWidths.contains(QString()))
+    return QStringList(model.CellWidths.cbegin(), model.CellWidths.cend());
+
+  QVector<int> units(model.Cells, 0);
+  auto measure = [&](const TCompiled& c, const TContext& ctx) {
+    if (c.Spans || c.Cells != model.Cells) return;
+    int cell = -1;
+    QVector<int> rowUnits(model.Cells, 0);
+    for (const TToken& t : c.Tokens) {
+      if (t.Cell >= 0) cell = t.Cell;
+      if (cell < 0) continue;
+      if (t.Marker >= 0)
+        rowUnits[cell] += TextUnits(filler.Value(compiler.Marker(t.Marker), ctx));
+      else if (!t.Text.startsWith(QLatin1Char('<')))
+        rowUnits[cell] += TextUnits(t.Text.trimmed());
+    }
+    for (int k = 0; k < model.Cells; ++k) units[k] = qMax(units[k], rowUnits[k]);
+  };
+  for (int r = 0; r < firstBound; ++r) measure(rows.at(r), TContext());
+  for (const TRun& run : runs) {
+    if (run.First != firstBound) continue;
+    for (int i = 0; i < run.Records; ++i) {
+      TContext ctx;
+      ctx.Set = run.Set;
+      ctx.Row = i;
+      measure(model, ctx);
+    }
+  }
+  int total = 0;
+  for (int& u : units) {
+    u = qBound(3, u, 50);
+    total += u;
+  }
+  QStringList widths;
+  for (int u : units) widths.append(QString::number(100.0 * u / total, 'f', 2) + QLatin1Char('%'));
+  return widths;
+}
+
 // A table at the top level of the body, cut into its rows.
 struct TTableText {
   QString OpenTag;
@@ -529,12 +584,6 @@ TRepExpansion TRepExpander::Expand(const QString& html) const {
 
     const int id = tableId++;
     // Rows are grouped into runs: consecutive rows bound to the same set repeat together.
-    struct TRun {
-      int First;
-      int Count;
-      const TDataTable* Set;
-      int Records;
-    };
     QVector<TRun> runs;
     int records = 0;
     for (int i = 0; i < rows.size();) {
@@ -552,49 +601,8 @@ TRepExpansion TRepExpander::Expand(const QString& html) const {
     }
 
     const bool split = m_rowsPerPiece > 0 && records > m_rowsPerPiece;
-    // Pieces must share their column widths: take the template's own widths when every column
-    // has one, otherwise share the columns out by the widest text each one holds.
-    QStringList widths;
     const TCompiled& model = rows.at(firstBound);
-    if (split && !model.Spans && model.Cells > 0) {
-      bool complete = !model.CellWidths.contains(QString());
-      if (complete) {
-        widths = QStringList(model.CellWidths.cbegin(), model.CellWidths.cend());
-      } else {
-        QVector<int> units(model.Cells, 0);
-        auto measure = [&](const TCompiled& c, const TContext& ctx) {
-          if (c.Spans || c.Cells != model.Cells) return;
-          int cell = -1;
-          QVector<int> rowUnits(model.Cells, 0);
-          for (const TToken& t : c.Tokens) {
-            if (t.Cell >= 0) cell = t.Cell;
-            if (cell < 0) continue;
-            if (t.Marker >= 0) {
-              rowUnits[cell] += TextUnits(filler.Value(compiler.Marker(t.Marker), ctx));
-            } else if (!t.Text.startsWith(QLatin1Char('<'))) {
-              rowUnits[cell] += TextUnits(t.Text.trimmed());
-            }
-          }
-          for (int k = 0; k < model.Cells; ++k) units[k] = qMax(units[k], rowUnits[k]);
-        };
-        for (int r = 0; r < firstBound; ++r) measure(rows.at(r), TContext());
-        const TRun* run = nullptr;
-        for (const TRun& rn : runs)
-          if (rn.First == firstBound) run = &rn;
-        for (int i = 0; run && i < run->Records; ++i) {
-          TContext ctx;
-          ctx.Set = run->Set;
-          ctx.Row = i;
-          measure(model, ctx);
-        }
-        int total = 0;
-        for (int& u : units) {
-          u = qBound(3, u, 50);
-          total += u;
-        }
-        for (int u : units) widths.append(QString::number(100.0 * u / total, 'f', 2) + QLatin1Char('%'));
-      }
-    }
+    const QStringList widths = split ? SharedWidths(rows, firstBound, runs, compiler, filler) : QStringList();
 
     const QString close = QStringLiteral("</table>");
     const int headRows = firstBound;  // every row above the first repeating one
