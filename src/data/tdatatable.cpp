@@ -1,16 +1,26 @@
 #include "data/tdatatable.h"
 
+#include <QCollator>
 #include <QLocale>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "data/eylerror.h"
+#include "data/tsorttext.h"
 
 namespace {
 
 // SQLite hands dates back as text; they are kept raw in the copy and converted when read, so
 // opening a large result costs no date parsing.
+bool ReadPlainDate(const QString& s, QDate* date, int* secondsOfDay);
+
 QDateTime ParseDateText(const QString& s) {
   if (s.isEmpty()) return {};
+  QDate date;
+  int seconds;
+  if (ReadPlainDate(s, &date, &seconds))
+    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(seconds * 1000));
   static const char* const formats[] = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd",
                                         "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-dd HH:mm"};
   for (const char* f : formats) {
@@ -20,6 +30,53 @@ QDateTime ParseDateText(const QString& s) {
   return QDateTime::fromString(s, Qt::ISODate);
 }
 
+// The collation every text sort uses: Chinese, so that names sort by pinyin as users expect.
+const QCollator& TextCollator() {
+  static const QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
+  return collator;
+}
+
+// Reads a date text in the form the database hands back, "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss",
+// digit by digit; false for any other text. Sorting, painting and exporting go through here so
+// that large lists never pay for a general date parse (and its time-zone lookups) per cell.
+bool ReadPlainDate(const QString& s, QDate* date, int* secondsOfDay) {
+  if (s.size() != 10 && s.size() != 19) return false;
+  auto digits = [&s](int from, int count, int* out) {
+    int n = 0;
+    for (int i = from; i < from + count; ++i) {
+      const char16_t c = s.at(i).unicode();
+      if (c < u'0' || c > u'9') return false;
+      n = n * 10 + (c - u'0');
+    }
+    *out = n;
+    return true;
+  };
+  int y, mo, d, h = 0, mi = 0, se = 0;
+  const bool plain = s.at(4) == u'-' && s.at(7) == u'-' && digits(0, 4, &y) && digits(5, 2, &mo) &&
+                     digits(8, 2, &d) &&
+                     (s.size() == 10 || (s.at(10) == u' ' && s.at(13) == u':' && s.at(16) == u':' &&
+                                         digits(11, 2, &h) && digits(14, 2, &mi) && digits(17, 2, &se)));
+  if (!plain || h > 23 || mi > 59 || se > 59) return false;
+  *date = QDate(y, mo, d);
+  *secondsOfDay = (h * 60 + mi) * 60 + se;
+  return date->isValid();
+}
+
+// A date-time as one ordered number (Julian day, then milliseconds of the day).
+std::optional<qint64> DateKey(const QVariant& v) {
+  constexpr qint64 DayMs = 86400000;
+  if (v.typeId() == QMetaType::QString) {
+    QDate date;
+    int seconds;
+    if (ReadPlainDate(*static_cast<const QString*>(v.constData()), &date, &seconds))
+      return date.toJulianDay() * DayMs + qint64(seconds) * 1000;
+  }
+  const QDateTime dt = TDataTable::ToDateTime(v);
+  if (!dt.isValid()) return std::nullopt;
+  return dt.date().toJulianDay() * DayMs + dt.time().msecsSinceStartOfDay();
+}
+
+// Value order of one column for Locate, which looks for an equal value: texts compare exactly.
 int CompareValues(const QVariant& a, const QVariant& b, TFieldKind kind) {
   const bool an = a.isNull(), bn = b.isNull();
   if (an || bn) return an == bn ? 0 : (an ? -1 : 1);  // nulls first, as in the database
@@ -37,7 +94,7 @@ int CompareValues(const QVariant& a, const QVariant& b, TFieldKind kind) {
       return x < y ? -1 : (x > y ? 1 : 0);
     }
     default:
-      return QString::localeAwareCompare(a.toString(), b.toString());
+      return QString::compare(a.toString(), b.toString());
   }
 }
 
@@ -359,6 +416,9 @@ void TDataTable::SetFilter(TRowFilter filter) {
 }
 
 void TDataTable::SetSort(const QVector<TSortKey>& keys) {
+  QVector<TSortItem> items;
+  for (const TSortKey& k : keys) items.append({m_fields.at(k.Column).Name, k.Descending});
+  m_sortText = TSortText::Format(items);
   BeginChange();
   m_sort = keys;
   RebuildView();
@@ -366,22 +426,114 @@ void TDataTable::SetSort(const QVector<TSortKey>& keys) {
   First();
 }
 
+void TDataTable::SetSortText(const QString& text) {
+  QVector<TSortKey> keys;
+  for (const TSortItem& item : TSortText::Parse(text)) {
+    const int c = FieldIndex(item.FieldName);
+    if (c < 0) throw EYlError(QStringLiteral("找不到字段 '%1'").arg(item.FieldName));
+    keys.append({c, item.Descending});
+  }
+  SetSort(keys);
+  m_sortText = keys.isEmpty() ? QString() : text;
+}
+
 void TDataTable::RebuildView() {
   m_view.clear();
   m_view.reserve(m_rows.size());
   for (int i = 0; i < m_rows.size(); ++i)
     if (!m_filter || m_filter(*this, i)) m_view.append(i);
-  if (!m_sort.isEmpty()) {
-    std::stable_sort(m_view.begin(), m_view.end(), [this](int a, int b) {
-      for (const TSortKey& k : m_sort) {
-        const int c =
-            CompareValues(m_rows.at(a).at(k.Column), m_rows.at(b).at(k.Column), m_fields.at(k.Column).Kind);
-        if (c != 0) return k.Descending ? c > 0 : c < 0;
-      }
-      return false;
-    });
-  }
+  if (!m_sort.isEmpty()) SortView();
   m_current = m_view.isEmpty() ? -1 : std::clamp(m_current, 0, int(m_view.size()) - 1);
+}
+
+// Sorting compares precomputed keys: numbers and date-times as numbers, texts by collation
+// sort keys (computed once per row instead of once per comparison), so 100,000 rows sort in a
+// few tens of milliseconds. Nulls come first, ties keep the storage order.
+void TDataTable::SortView() {
+  struct TColumnKeys {
+    bool Descending;
+    int Kind;  // 0 number, 1 collated text, 2 bytes
+    std::vector<char> Null;
+    std::vector<double> Number;
+    std::vector<QCollatorSortKey> Text;
+    std::vector<QByteArray> Bytes;
+  };
+  const int n = m_view.size();
+  std::vector<TColumnKeys> columns;
+  columns.reserve(m_sort.size());
+  for (const TSortKey& k : m_sort) {
+    TColumnKeys keys;
+    keys.Descending = k.Descending;
+    keys.Null.resize(n);
+    const TFieldKind kind = m_fields.at(k.Column).Kind;
+    switch (kind) {
+      case TFieldKind::Integer:
+      case TFieldKind::Float:
+      case TFieldKind::Boolean:
+      case TFieldKind::DateTime:
+        keys.Kind = 0;
+        keys.Number.resize(n);
+        break;
+      case TFieldKind::Blob:
+        keys.Kind = 2;
+        keys.Bytes.resize(n);
+        break;
+      default:
+        keys.Kind = 1;
+        keys.Text.reserve(n);
+        break;
+    }
+    const QCollator& collator = TextCollator();
+    for (int i = 0; i < n; ++i) {
+      const QVariant& v = m_rows.at(m_view.at(i)).at(k.Column);
+      bool isNull = v.isNull();
+      switch (keys.Kind) {
+        case 0:
+          if (isNull) break;
+          if (kind == TFieldKind::DateTime) {
+            const std::optional<qint64> d = DateKey(v);
+            if (d)
+              keys.Number[i] = double(*d);
+            else
+              isNull = true;
+          } else {
+            keys.Number[i] = v.toDouble();
+          }
+          break;
+        case 1:
+          keys.Text.push_back(collator.sortKey(isNull ? QString() : v.toString()));
+          break;
+        default:
+          if (!isNull) keys.Bytes[i] = v.toByteArray();
+          break;
+      }
+      keys.Null[i] = isNull;
+    }
+    columns.push_back(std::move(keys));
+  }
+
+  std::vector<int> order(n);
+  for (int i = 0; i < n; ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&columns](int a, int b) {
+    for (const TColumnKeys& k : columns) {
+      int c;
+      if (k.Null[a] || k.Null[b]) {
+        c = k.Null[a] == k.Null[b] ? 0 : (k.Null[a] ? -1 : 1);
+      } else if (k.Kind == 0) {
+        const double x = k.Number[a], y = k.Number[b];
+        c = x < y ? -1 : (x > y ? 1 : 0);
+      } else if (k.Kind == 1) {
+        c = k.Text[a].compare(k.Text[b]);
+      } else {
+        c = k.Bytes[a].compare(k.Bytes[b]);
+      }
+      if (c != 0) return k.Descending ? c > 0 : c < 0;
+    }
+    return false;
+  });
+  QVector<int> sorted(n);
+  for (int i = 0; i < n; ++i) sorted[i] = m_view.at(order[i]);
+  m_view = std::move(sorted);
 }
 
 void TDataTable::BeginChange() {
@@ -422,9 +574,15 @@ QString TDataTable::DisplayText(const QVariant& v, TFieldKind kind) {
   if (v.isNull()) return {};
   // Fast paths for the common stored types: every grid paint and export reads through here.
   switch (v.typeId()) {
-    case QMetaType::QString:
-      if (kind != TFieldKind::DateTime) return *static_cast<const QString*>(v.constData());
+    case QMetaType::QString: {
+      const QString& text = *static_cast<const QString*>(v.constData());
+      if (kind != TFieldKind::DateTime) return text;
+      QDate date;
+      int seconds;
+      if (ReadPlainDate(text, &date, &seconds))
+        return seconds == 0 && text.size() == 19 ? text.left(10) : text;
       break;
+    }
     case QMetaType::Int:
       if (kind != TFieldKind::Boolean) return QString::number(*static_cast<const int*>(v.constData()));
       break;
@@ -451,6 +609,47 @@ QString TDataTable::DisplayText(const QVariant& v, TFieldKind kind) {
   }
 }
 
+bool TDataTable::ParseText(TFieldKind kind, const QString& text, QVariant* value) {
+  const QString t = text.trimmed();
+  if (t.isEmpty() && kind != TFieldKind::Text && kind != TFieldKind::WideText && kind != TFieldKind::Memo) {
+    *value = QVariant();
+    return true;
+  }
+  bool ok = true;
+  switch (kind) {
+    case TFieldKind::Integer: {
+      const qlonglong n = t.toLongLong(&ok);
+      if (ok) *value = n;
+      break;
+    }
+    case TFieldKind::Float: {
+      const double d = t.toDouble(&ok);
+      if (ok) *value = d;
+      break;
+    }
+    case TFieldKind::Boolean: {
+      const QString l = t.toLower();
+      ok = l == QLatin1String("true") || l == QLatin1String("false") || l == QLatin1String("1") ||
+           l == QLatin1String("0");
+      if (ok) *value = l == QLatin1String("true") || l == QLatin1String("1");
+      break;
+    }
+    case TFieldKind::DateTime: {
+      const QDateTime dt = ParseDateText(t);
+      ok = dt.isValid();
+      if (ok) *value = dt;
+      break;
+    }
+    case TFieldKind::Blob:
+      *value = text.toUtf8();
+      break;
+    default:
+      *value = text;
+      break;
+  }
+  return ok;
+}
+
 int TDataTable::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : m_view.size();
 }
@@ -475,6 +674,28 @@ QVariant TDataTable::data(const QModelIndex& idx, int role) const {
     default:
       return {};
   }
+}
+
+Qt::ItemFlags TDataTable::flags(const QModelIndex& idx) const {
+  if (!idx.isValid()) return Qt::NoItemFlags;
+  Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+  if (idx.column() < m_fields.size() && m_fields.at(idx.column()).Kind != TFieldKind::Blob)
+    f |= Qt::ItemIsEditable;
+  return f;
+}
+
+bool TDataTable::setData(const QModelIndex& idx, const QVariant& value, int role) {
+  if (role != Qt::EditRole || !idx.isValid() || idx.row() >= m_view.size() || idx.column() >= m_fields.size())
+    return false;
+  QVariant v = value;
+  if (value.typeId() == QMetaType::QString &&
+      !ParseText(m_fields.at(idx.column()).Kind, value.toString(), &v))
+    return false;
+  SetRecNo(idx.row());
+  Edit();
+  CurrentCell(idx.column()) = Normalized(idx.column(), v);
+  Post();
+  return true;
 }
 
 QVariant TDataTable::headerData(int section, Qt::Orientation orientation, int role) const {

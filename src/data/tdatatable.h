@@ -107,14 +107,21 @@ class TDataTable : public QAbstractTableModel {
 
   // Raw access by view row / storage row
   QVariant Cell(int row, int column) const;
-  QVariant StorageCell(int storageRow, int column) const { return m_rows.at(storageRow).at(column); }
+  const QVariant& StorageCell(int storageRow, int column) const { return m_rows.at(storageRow).at(column); }
   int StorageRow(int viewRow) const { return m_view.at(viewRow); }
 
-  // Local filter and sort; both act on the copy in memory only.
+  // Local filter and sort; both act on the copy in memory only. Text columns sort in Chinese
+  // (pinyin) collation, nulls first.
   void SetFilter(TRowFilter filter);
   bool Filtered() const { return static_cast<bool>(m_filter); }
   void SetSort(const QVector<TSortKey>& keys);
   const QVector<TSortKey>& Sort() const { return m_sort; }
+  // The sort as text: field names separated by commas, each optionally followed by a blank and
+  // ASC or DESC ("RoomNo DESC , UnitNo"). An empty text clears the sort; an unknown field raises
+  // EYlError and leaves the sort as it was. SortText answers the text last set (or the one made
+  // from the keys given to SetSort).
+  void SetSortText(const QString& text);
+  const QString& SortText() const { return m_sortText; }
 
   // Display updates: while disabled, views are not told of each change; the last enable resets them.
   void DisableControls();
@@ -124,12 +131,19 @@ class TDataTable : public QAbstractTableModel {
   // Conversions shared by every accessor
   static QDateTime ToDateTime(const QVariant& v);
   static QString DisplayText(const QVariant& v, TFieldKind kind);
+  // Typed text read as a value of the kind (empty text: null). False when the text is not one,
+  // e.g. "12x" for a number or "2013-13-01" for a date.
+  static bool ParseText(TFieldKind kind, const QString& text, QVariant* value);
 
   // QAbstractTableModel
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+  // Cells of every column but blobs can be edited through the model (grids that allow editing);
+  // an edit of a text value is read by ParseText and posted to the local copy at once.
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
  signals:
   void CurrentChanged(int row);
@@ -147,6 +161,7 @@ class TDataTable : public QAbstractTableModel {
   QVariant& CurrentCell(int column);
   const QVariant& CurrentCellConst(int column) const;
   void RebuildView();
+  void SortView();
   void SetCurrent(int row, bool bof, bool eof);
   void NotifyReset();
   void BeginChange();
@@ -163,6 +178,7 @@ class TDataTable : public QAbstractTableModel {
   QVector<QVariant> m_editBackup;
   TRowFilter m_filter;
   QVector<TSortKey> m_sort;
+  QString m_sortText;
   int m_controlsLock = 0;
 };
 

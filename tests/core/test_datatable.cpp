@@ -2,6 +2,7 @@
 
 #include "data/eylerror.h"
 #include "data/tcustomwhere.h"
+#include "data/tfootersum.h"
 #include "data/tylclientdataset.h"
 
 namespace {
@@ -95,6 +96,114 @@ TEST(DataTable, SortsTheLocalCopy) {
     t.SetSort(c.Keys);
     EXPECT_EQ(t.Ids(), c.Expected);
   }
+}
+
+// A table filled the way a loader fills it, with the values exactly as the driver gave them.
+class TLoadedTable : public TDataTable {
+ public:
+  using TDataTable::SetRows;
+};
+
+// Chinese names sort by pinyin; dates sort by time whether held as text (as SQLite gives them) or
+// as date-times (as PostgreSQL and edits give them).
+TEST(DataTable, SortsChineseByPinyinAndMixedDateValuesByTime) {
+  TLoadedTable t;
+  for (const auto& [name, kind] :
+       {std::pair{"Id", TFieldKind::Integer}, std::pair{"Name", TFieldKind::WideText},
+        std::pair{"Indate", TFieldKind::DateTime}}) {
+    TFieldDef def;
+    def.Name = QString::fromLatin1(name);
+    def.Kind = kind;
+    t.AddFieldDef(def);
+  }
+  QVector<QVector<QVariant>> rows{{1, QStringLiteral("张三"), QStringLiteral("2013-03-05 10:00:00")},
+                                  {2, QStringLiteral("李四"), QDateTime(QDate(2013, 3, 5), QTime(9, 0))},
+                                  {3, QStringLiteral("王五"), QStringLiteral("2012-12-31")},
+                                  {4, QStringLiteral("阿六"), QVariant()},
+                                  {5, QStringLiteral("Zhao"), QStringLiteral("2013-03-05T08:00:00")}};
+  t.SetRows(std::move(rows));
+  auto ids = [&t] {
+    QList<int> out;
+    for (t.First(); !t.Eof(); t.Next()) out << t.FieldByName("Id").AsInteger();
+    return out;
+  };
+  t.SetSortText("Name");
+  EXPECT_EQ(ids(), QList<int>({4, 2, 3, 1, 5})) << "a, li, wang, zhang; Latin letters after Chinese";
+  t.SetSortText("Indate DESC");
+  EXPECT_EQ(ids(), QList<int>({1, 2, 5, 3, 4})) << "nulls sort first, so last when descending";
+}
+
+// Dates kept as the database's text show as the short date when at midnight, else in full; any
+// other text is read as a date first.
+TEST(DataTable, DateTextsDisplayLikeDates) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"2013-03-05 00:00:00", "2013-03-05"}, {"2013-03-05 10:20:30", "2013-03-05 10:20:30"},
+      {"2013-03-05", "2013-03-05"},          {"2013-03-05T08:00:00", "2013-03-05 08:00:00"},
+      {"2013-02-30 00:00:00", ""},           {"not a date", ""}};
+  for (const auto& [stored, shown] : cases) {
+    SCOPED_TRACE(stored);
+    EXPECT_EQ(TDataTable::DisplayText(QString::fromLatin1(stored), TFieldKind::DateTime),
+              QString::fromLatin1(shown));
+  }
+}
+
+struct TParseTextCase {
+  TFieldKind Kind;
+  const char* Text;
+  bool Ok;
+  QVariant Value;
+};
+
+TEST(DataTable, TypedTextIsReadByTheColumnKind) {
+  const TParseTextCase cases[] = {
+      {TFieldKind::Integer, "42", true, qlonglong(42)},
+      {TFieldKind::Integer, "4.2", false, {}},
+      {TFieldKind::Float, " 12.5 ", true, 12.5},
+      {TFieldKind::Float, "12x", false, {}},
+      {TFieldKind::Float, "", true, QVariant()},
+      {TFieldKind::DateTime, "2013-03-05", true, QDateTime(QDate(2013, 3, 5), QTime(0, 0))},
+      {TFieldKind::DateTime, "2013-13-01", false, {}},
+      {TFieldKind::Boolean, "True", true, true},
+      {TFieldKind::WideText, "", true, QString()},
+  };
+  for (const TParseTextCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    QVariant v;
+    EXPECT_EQ(TDataTable::ParseText(c.Kind, QString::fromLatin1(c.Text), &v), c.Ok);
+    if (c.Ok) {
+      EXPECT_EQ(v, c.Value);
+    }
+  }
+}
+
+// A grid edit goes through the model: the text is read by kind and posted to the local copy.
+TEST(DataTable, ModelEditsPostToTheLocalCopyAndRefuseBadText) {
+  TRooms t;
+  int changed = 0;
+  QObject::connect(&t, &QAbstractItemModel::dataChanged, [&changed] { ++changed; });
+  EXPECT_TRUE(t.setData(t.index(2, 2), QStringLiteral("99.5")));
+  EXPECT_EQ(t.State(), TDataTable::TState::Browse);
+  EXPECT_EQ(t.RecNo(), 2);
+  EXPECT_DOUBLE_EQ(t.FieldByName("BuildArea").AsFloat(), 99.5);
+  EXPECT_FALSE(t.setData(t.index(2, 2), QStringLiteral("abc")));
+  EXPECT_DOUBLE_EQ(t.FieldByName("BuildArea").AsFloat(), 99.5);
+  EXPECT_EQ(changed, 1);
+  EXPECT_TRUE(t.flags(t.index(0, 1)) & Qt::ItemIsEditable);
+}
+
+TEST(FooterSum, SumsTheShownRowsAndFormatsByKind) {
+  TRooms t;
+  EXPECT_DOUBLE_EQ(TFooterSum::Sum(t, 2), 88.5 + 90 + 70.25 + 88.5);
+  t.SetFilter([](const TDataTable& d, int row) { return d.StorageCell(row, 0).toInt() > 2; });
+  EXPECT_DOUBLE_EQ(TFooterSum::Sum(t, 2), 70.25 + 88.5);
+  const struct {
+    double Value;
+    bool Integer;
+    const char* Text;
+  } cases[] = {{1234.5, false, "1234.5"}, {12, false, "12"},      {-0.25, false, "-0.25"},
+               {0.004, false, "0"},       {2.675, false, "2.67"}, {337, true, "337"},
+               {-0.0, true, "0"},         {1e6, false, "1000000"}};
+  for (const auto& c : cases) EXPECT_EQ(TFooterSum::Format(c.Value, c.Integer), QString::fromLatin1(c.Text));
 }
 
 TEST(DataTable, FilterActsOnMemoryAndAQuoteIsJustACharacter) {
