@@ -2,9 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
@@ -14,12 +12,12 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QToolBar>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "data/messageservice.h"
 #include "framework/trepdocument.h"
 #include "framework/trepxlsxwriter.h"
+#include "framework/tshellopen.h"
 #include "maint/trepdata.h"
 
 namespace {
@@ -161,26 +159,20 @@ void TRepPreviewDlg::Print() {
   m_preview->print();
 }
 
-QString TRepPreviewDlg::AskFile(const QString& caption, const QString& filter, const QString& suffix) {
+QString TRepPreviewDlg::AskFile(const QString& filter, const QString& suffix) {
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  QFileDialog dialog(this, caption, QDir(folder).filePath(m_title + QLatin1Char('.') + suffix), filter);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(suffix);
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().first();
+  return AskSaveFileName(this, filter, suffix, QDir(folder).filePath(m_title + QLatin1Char('.') + suffix));
 }
 
 void TRepPreviewDlg::Done(const QString& file) {
   if (Messages().Ask(QStringLiteral("导出完成,是否打开文件?\r\n%1").arg(QDir::toNativeSeparators(file)),
                      IMessageService::TIcon::Question,
                      IMessageService::TButtons::YesNo) == IMessageService::TAnswer::Yes)
-    QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    ShellOpenFile(file);
 }
 
 void TRepPreviewDlg::ExportPdf() {
-  const QString file =
-      AskFile(QStringLiteral("导出PDF"), QStringLiteral("PDF文件 (*.pdf)"), QStringLiteral("pdf"));
+  const QString file = AskFile(QStringLiteral("PDF文件 (*.pdf)"), QStringLiteral("pdf"));
   if (file.isEmpty()) return;
   QString error;
   TPageProgress progress(this, QStringLiteral("正在导出PDF..."));
@@ -198,8 +190,7 @@ void TRepPreviewDlg::ExportPdf() {
 
 void TRepPreviewDlg::ExportImages() {
   const QString file =
-      AskFile(QStringLiteral("导出图片"), QStringLiteral("PNG图片 (*.png);;JPEG图片 (*.jpg *.jpeg)"),
-              QStringLiteral("png"));
+      AskFile(QStringLiteral("PNG图片 (*.png);;JPEG图片 (*.jpg *.jpeg)"), QStringLiteral("png"));
   if (file.isEmpty()) return;
   QString error;
   TPageProgress progress(this, QStringLiteral("正在导出图片..."));
@@ -215,8 +206,7 @@ void TRepPreviewDlg::ExportImages() {
 }
 
 void TRepPreviewDlg::ExportOdf() {
-  const QString file =
-      AskFile(QStringLiteral("导出ODF文档"), QStringLiteral("ODF文本文档 (*.odt)"), QStringLiteral("odt"));
+  const QString file = AskFile(QStringLiteral("ODF文本文档 (*.odt)"), QStringLiteral("odt"));
   if (file.isEmpty()) return;
   QString error;
   bool ok = false;
@@ -231,8 +221,7 @@ void TRepPreviewDlg::ExportOdf() {
 }
 
 void TRepPreviewDlg::ExportXlsx() {
-  const QString file =
-      AskFile(QStringLiteral("导出Excel"), QStringLiteral("Excel工作簿 (*.xlsx)"), QStringLiteral("xlsx"));
+  const QString file = AskFile(QStringLiteral("Excel工作簿 (*.xlsx)"), QStringLiteral("xlsx"));
   if (file.isEmpty()) return;
   QString error;
   bool ok = false;

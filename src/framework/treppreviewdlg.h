@@ -32,7 +32,7 @@ class TRepPreviewDlg : public QDialog {
   void ExportXlsx();
 
  private:
-  QString AskFile(const QString& caption, const QString& filter, const QString& suffix);
+  QString AskFile(const QString& filter, const QString& suffix);
   void Done(const QString& file);
   void Render(QPrinter* printer);
   void UpdatePages();

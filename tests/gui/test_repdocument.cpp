@@ -2,7 +2,6 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "data/toperator.h"
@@ -13,6 +12,7 @@
 #include "maint/trepdata.h"
 #include "maint/treptemplate.h"
 #include "reportfixture.h"
+#include "xlsxreader.h"
 
 namespace {
 
@@ -112,14 +112,6 @@ TEST(RepDocument, PicturesAndOdfAreWritten) {
   EXPECT_TRUE(odt.read(2) == "PK") << "an OpenDocument file is a zip archive";
 }
 
-// The text of one part of a spreadsheet file (unzip from the setup packages).
-QString XlsxPart(const QString& file, const QString& part) {
-  QProcess p;
-  p.start("unzip", {"-p", file, part});
-  p.waitForFinished(30000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 TEST(RepXlsx, EverySetWithVisibleColumnsBecomesASheet) {
   TTestRooms rooms;
   rooms.Add(1, "1-101<&>", 88.5, 120.25);
@@ -134,14 +126,14 @@ TEST(RepXlsx, EverySetWithVisibleColumnsBecomesASheet) {
   QString error;
   ASSERT_TRUE(TRepXlsxWriter::Write(file, data, &error)) << error.toStdString();
 
-  const QString book = XlsxPart(file, "xl/workbook.xml");
+  const QString book = QString::fromUtf8(XlsxPart(file, "xl/workbook.xml"));
   EXPECT_TRUE(book.contains("name=\"d0\""));
   EXPECT_FALSE(book.contains("name=\"d1\"")) << "a filter record has nothing to show";
-  const QString strings = XlsxPart(file, "xl/sharedStrings.xml");
+  const QString strings = QString::fromUtf8(XlsxPart(file, "xl/sharedStrings.xml"));
   for (const char* s : {"房号", "面积", "金额", "1-101&lt;&amp;&gt;", "1-102"})
     EXPECT_TRUE(strings.contains(s)) << s;
   EXPECT_FALSE(strings.contains(">Id<")) << "hidden columns stay out";
-  const QString sheet = XlsxPart(file, "xl/worksheets/sheet1.xml");
+  const QString sheet = QString::fromUtf8(XlsxPart(file, "xl/worksheets/sheet1.xml"));
   EXPECT_TRUE(sheet.contains("<v>120.25</v>")) << "numbers stay numbers";
   EXPECT_TRUE(sheet.contains("<v>88.5</v>"));
 
