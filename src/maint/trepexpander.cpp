@@ -199,14 +199,14 @@ void TCompiler::AddText(TCompiled& out, const QString& text) {
 // Answers the marker's index, or -1 when the text in brackets is no marker (it then prints as
 // written). boundName receives the set of a plain field marker, which makes a row repeat.
 int TCompiler::Resolve(const QString& inner, QString* boundName) {
-  QString spec = inner;
+  QString expression = inner;
   QString format;
   const int colon = inner.indexOf(QLatin1Char(':'));
   if (colon > 0) {
-    spec = inner.left(colon);
+    expression = inner.left(colon);
     format = inner.mid(colon + 1);
   }
-  spec = spec.trimmed();
+  expression = expression.trimmed();
   static const QRegularExpression aggregate(QStringLiteral("^(SUM|AVG|MAX|MIN|COUNT)\\s*\\((.+)\\)$"),
                                             QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression field(QStringLiteral("^([^.\\s()]+)\\.([^.\\s()]+)$"));
@@ -215,8 +215,8 @@ int TCompiler::Resolve(const QString& inner, QString* boundName) {
 
   TMarker m;
   m.Format = format;
-  QRegularExpressionMatch am = aggregate.match(spec);
-  QString target = spec;
+  QRegularExpressionMatch am = aggregate.match(expression);
+  QString target = expression;
   if (am.hasMatch()) {
     m.Function = am.captured(1).toUpper();
     target = am.captured(2).trimmed();
@@ -261,12 +261,12 @@ int TCompiler::Resolve(const QString& inner, QString* boundName) {
       {QStringLiteral("page#"), TMarker::TKind::Page},
       {QStringLiteral("totalpages#"), TMarker::TKind::TotalPages},
   };
-  const auto b = builtIns.constFind(spec.toLower());
+  const auto b = builtIns.constFind(expression.toLower());
   if (b != builtIns.constEnd()) {
     m.Kind = b.value();
     return Add(m);
   }
-  if (m_data.FindVariable(spec, &m.Value)) {
+  if (m_data.FindVariable(expression, &m.Value)) {
     m.Kind = TMarker::TKind::Variable;
     return Add(m);
   }
