@@ -29,6 +29,7 @@
 #include "data/tdesktop.h"
 #include "data/toperator.h"
 #include "data/trecordset.h"
+#include "forms/tcompanyinfofrm.h"
 #include "framework/commandguard.h"
 #include "framework/tylcombobox.h"
 #include "framework/tyledit.h"
@@ -174,6 +175,10 @@ TEST(StartupTest, FreshHomeFirstLoginSetsThePasswordAndShowsTheDesktop) {
         d->edtNewPassword2->setText("Secret-1");
         Shot(d, "password_first");
         d->OkBtn1->click();
+      })
+      .Then<TCompanyInfoFrm>([](TCompanyInfoFrm* d) {
+        // sa may set the company information and none is filled in yet: asked for once.
+        d->CancelBtn1->click();
       });
   TStartup startup({});
   ASSERT_TRUE(startup.Start());

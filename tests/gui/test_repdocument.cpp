@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QTemporaryDir>
+
+#include "data/toperator.h"
+#include "framework/tprojrep.h"
+#include "framework/trepdocument.h"
+#include "framework/trepxlsxwriter.h"
+#include "maint/tcompany.h"
+#include "maint/trepdata.h"
+#include "maint/treptemplate.h"
+#include "reportfixture.h"
+#include "xlsxreader.h"
+
+namespace {
+
+TRepTemplate RoomsTemplate() {
+  TRepTemplate t;
+  t.Body =
+      "<html><body style=\"font-size:10pt;\"><p>[u_Company] 房间清单 制表:[u_Operator]</p>"
+      "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\">"
+      "<tr><th>序号</th><th>房号</th><th>金额</th></tr>"
+      "<tr><td>[Line#]</td><td>[d0.RoomNo]</td><td align=\"right\">[d0.Fund:#,##0.00]</td></tr>"
+      "<tr><td></td><td>合计</td><td align=\"right\">[SUM(d0.Fund):#,##0.00]</td></tr></table>"
+      "<p>共[COUNT(d0)]间</p></body></html>";
+  t.Header = "[u_Company]";
+  t.Footer = "第[Page#]页 共[TotalPages#]页";
+  return t;
+}
+
+TEST(RepDocument, PdfHoldsTheFilledTemplate) {
+  TTestRooms rooms;
+  rooms.Add(1, "1-101", 88.5, 1200.5);
+  rooms.Add(2, "1-102", 90, 80);
+  rooms.Add(3, "2-201", 70, QVariant());
+  TheCompany().CompanyName = "阳光物业";
+  CurrentOperator().LoginId = "张三";
+  TProjRep data;
+  TheCompany() = TCompany();
+  CurrentOperator().Clear();
+  data.AddDataSets({&rooms});
+
+  QTemporaryDir dir;
+  const QString file = dir.filePath("rooms.pdf");
+  TRepDocument doc(RoomsTemplate(), data);
+  QString error;
+  ASSERT_TRUE(doc.ExportPdf(file, "房间", &error)) << error.toStdString();
+  EXPECT_EQ(doc.PageCount(), 1);
+  EXPECT_EQ(PdfText(file),
+            "阳光物业\n"
+            "阳光物业 房间清单 制表:张三\n"
+            "序号 房号 金额\n"
+            "1 1-101 1,200.50\n"
+            "2 1-102 80.00\n"
+            "3 2-201\n"
+            "合计 1,280.50\n"
+            "共3间\n"
+            "第1页 共1页");
+}
+
+TEST(RepDocument, LongListsBreakAtRowsAndRepeatTheHeadRows) {
+  TTestRooms rooms;
+  for (int i = 1; i <= 260; ++i) rooms.Add(i, QStringLiteral("R%1").arg(i, 4, 10, QChar('0')), i, i);
+  TRepData data;
+  data.AddVariable("u_Company", "阳光物业");
+  data.AddDataSets({&rooms});
+  QTemporaryDir dir;
+  const QString file = dir.filePath("long.pdf");
+  TRepDocument doc(RoomsTemplate(), data);
+  QString error;
+  ASSERT_TRUE(doc.ExportPdf(file, "房间", &error)) << error.toStdString();
+  ASSERT_GE(doc.PageCount(), 3);
+
+  QStringList seen;
+  for (int p = 1; p <= doc.PageCount(); ++p) {
+    const QStringList lines = PdfText(file, p, p).split('\n');
+    SCOPED_TRACE(p);
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines.first(), QStringLiteral("阳光物业"));
+    EXPECT_EQ(lines.last(), QStringLiteral("第%1页 共%2页").arg(p).arg(doc.PageCount()));
+    if (p > 1) {
+      EXPECT_EQ(lines.at(1), QStringLiteral("序号 房号 金额")) << "the head rows repeat";
+    }
+    for (const QString& l : lines)
+      if (l.contains(" R0") || l.contains(" R1") || l.contains(" R2")) seen.append(l.section(' ', 1, 1));
+  }
+  ASSERT_EQ(seen.size(), 260) << "every record printed once, none cut in half";
+  for (int i = 0; i < 260; ++i) EXPECT_EQ(seen.at(i), QStringLiteral("R%1").arg(i + 1, 4, 10, QChar('0')));
+}
+
+TEST(RepDocument, PicturesAndOdfAreWritten) {
+  TTestRooms rooms;
+  rooms.Add(1, "1-101", 88.5, 10);
+  TRepData data;
+  data.AddDataSets({&rooms});
+  QTemporaryDir dir;
+  TRepDocument doc(TRepTemplate::DefaultLayout(data, "房间列表"), data);
+  QString error;
+  const QStringList png = doc.ExportImages(dir.filePath("page.png"), 96, &error);
+  ASSERT_EQ(png, QStringList({dir.filePath("page.png")})) << error.toStdString();
+  const QImage image(png.first());
+  EXPECT_NEAR(image.width(), 794, 1) << "A4 at 96 dpi";
+  EXPECT_FALSE(image.isNull());
+  const QStringList jpg = doc.ExportImages(dir.filePath("page.jpg"), 72, &error);
+  ASSERT_EQ(jpg.size(), 1);
+  EXPECT_EQ(QImageReader(jpg.first()).format(), QByteArray("jpeg"));
+  ASSERT_TRUE(doc.ExportOdf(dir.filePath("rooms.odt"), &error)) << error.toStdString();
+  QFile odt(dir.filePath("rooms.odt"));
+  ASSERT_TRUE(odt.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(odt.read(2) == "PK") << "an OpenDocument file is a zip archive";
+}
+
+TEST(RepXlsx, EverySetWithVisibleColumnsBecomesASheet) {
+  TTestRooms rooms;
+  rooms.Add(1, "1-101<&>", 88.5, 120.25);
+  rooms.Add(2, "1-102", 90, QVariant());
+  TYlClientDataSet filter;
+  filter.AddField(TFieldKind::Integer, "HouseId", false, "");
+  filter.CreateDataSet();
+  TRepData data;
+  data.AddDataSets({&rooms, &filter});
+  QTemporaryDir dir;
+  const QString file = dir.filePath("rooms.xlsx");
+  QString error;
+  ASSERT_TRUE(TRepXlsxWriter::Write(file, data, &error)) << error.toStdString();
+
+  const QString book = QString::fromUtf8(XlsxPart(file, "xl/workbook.xml"));
+  EXPECT_TRUE(book.contains("name=\"d0\""));
+  EXPECT_FALSE(book.contains("name=\"d1\"")) << "a filter record has nothing to show";
+  const QString strings = QString::fromUtf8(XlsxPart(file, "xl/sharedStrings.xml"));
+  for (const char* s : {"房号", "面积", "金额", "1-101&lt;&amp;&gt;", "1-102"})
+    EXPECT_TRUE(strings.contains(s)) << s;
+  EXPECT_FALSE(strings.contains(">Id<")) << "hidden columns stay out";
+  const QString sheet = QString::fromUtf8(XlsxPart(file, "xl/worksheets/sheet1.xml"));
+  EXPECT_TRUE(sheet.contains("<v>120.25</v>")) << "numbers stay numbers";
+  EXPECT_TRUE(sheet.contains("<v>88.5</v>"));
+
+  EXPECT_FALSE(TRepXlsxWriter::Write(dir.filePath("missing/x.xlsx"), data, &error));
+  EXPECT_FALSE(error.isEmpty());
+}
+
+}  // namespace
