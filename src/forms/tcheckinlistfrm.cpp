@@ -42,10 +42,8 @@ TCheckinListFrm::TCheckinListFrm(QWidget* parent) : TWinFrm(parent) {
                                  [this] { CheckinList->Edit(); });
   actDelete1 = ToolBar1->AddButton(QStringLiteral("actDelete1"), QStringLiteral("删除"),
                                    QStringLiteral("delete"), [this] { CheckinList->Delete(); });
-  // Printing (report group 1002) is wired by the report module; until then it stays disabled.
   actPrint1 = ToolBar1->AddButton(QStringLiteral("actPrint1"), QStringLiteral("打印"),
                                   QStringLiteral("print"), [this] { CheckinList->Print(); });
-  actPrint1->setEnabled(false);
   actExport1 = ToolBar1->AddButton(QStringLiteral("actExport1"), QStringLiteral("导出"),
                                    QStringLiteral("export"), [this] { DBGrid1->ExportClick(); });
   actClose1 = ToolBar1->AddButton(QStringLiteral("actClose1"), QStringLiteral("  退出  "),

@@ -5,6 +5,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include "framework/printreport.h"
 #include "framework/tyltoolbar.h"
 #include "uis/tcombobox.h"
 #include "uis/tcommunitylist.h"
@@ -54,7 +55,8 @@ TRoomInfoFrm::TRoomInfoFrm(TView view, QWidget* parent) : TWinFrm(parent), m_vie
 }
 
 void TRoomInfoFrm::AddListButtons(IViewList& list, TylCustomGrid* grid, const QString& deleteCaption,
-                                  const QString& refreshCaption, const std::function<void()>& refresh) {
+                                  const QString& refreshCaption, const std::function<void()>& refresh,
+                                  int reportGroup) {
   list.SetDialogParent(this);
   actAdd1 = ToolBar1->AddButton(QStringLiteral("actAdd1"), QStringLiteral("添加"), QStringLiteral("add"),
                                 [&list] { list.Add(); });
@@ -65,11 +67,9 @@ void TRoomInfoFrm::AddListButtons(IViewList& list, TylCustomGrid* grid, const QS
   if (refresh)
     actRefresh1 = ToolBar1->AddButton(QStringLiteral("actRefresh1"), refreshCaption,
                                       QStringLiteral("refresh"), refresh);
-  // Printing is wired by the report module; until it is part of the program the button stays
-  // disabled.
-  actPrint1 = ToolBar1->AddButton(QStringLiteral("actPrint1"), QStringLiteral("打印"),
-                                  QStringLiteral("print"), [&list] { list.Print(); });
-  actPrint1->setEnabled(false);
+  actPrint1 =
+      ToolBar1->AddButton(QStringLiteral("actPrint1"), QStringLiteral("打印"), QStringLiteral("print"),
+                          [this, &list, reportGroup] { PrintReport({list.ListData()}, reportGroup, this); });
   actExport1 = ToolBar1->AddButton(QStringLiteral("actExport1"), QStringLiteral("导出"),
                                    QStringLiteral("export"), [grid] { grid->ExportClick(); });
   actClose1 = ToolBar1->AddButton(QStringLiteral("actClose1"), QStringLiteral("退出"),
@@ -103,8 +103,9 @@ void TRoomInfoFrm::BuildRooms() {
   actHouses1 = ToolBar1->AddButton(QStringLiteral("actHouses1"), QStringLiteral("楼宇"),
                                    QStringLiteral("house"), [] { OpenHouses(); });
   ToolBar1->addSeparator();
-  AddListButtons(*RoomList, DBGrid3, QStringLiteral("删除"), QStringLiteral("  刷新  "),
-                 [this] { RefreshRooms(); });
+  AddListButtons(
+      *RoomList, DBGrid3, QStringLiteral("删除"), QStringLiteral("  刷新  "), [this] { RefreshRooms(); },
+      RoomReport);
 
   TreeView1->Build();
   RoomList->Open();
@@ -153,8 +154,9 @@ void TRoomInfoFrm::BuildHouses() {
   DBGrid2 = new TDBGrid(this, HouseLayout, HouseList, gridPanel);
   DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
 
-  AddListButtons(*HouseList, DBGrid2, QStringLiteral("  删除  "), QStringLiteral("刷新"),
-                 [this] { ApplyHouseFilter(); });
+  AddListButtons(
+      *HouseList, DBGrid2, QStringLiteral("  删除  "), QStringLiteral("刷新"), [this] { ApplyHouseFilter(); },
+      HouseReport);
 
   edtCommunity21->FillCommunity();
   HouseList->Open();
@@ -177,7 +179,7 @@ void TRoomInfoFrm::BuildCommunities() {
   Gridcx1 = new TDBGridcx(this, CommunityLayout, CommunityList, pnlCommunity1);
   Gridcx1->setObjectName(QStringLiteral("Gridcx1"));
 
-  AddListButtons(*CommunityList, Gridcx1, QStringLiteral("  删除  "), QString(), {});
+  AddListButtons(*CommunityList, Gridcx1, QStringLiteral("  删除  "), QString(), {}, CommunityReport);
 
   CommunityList->Open();
   Gridcx1->setFocus();

@@ -75,9 +75,10 @@ class TRoomInfoFrm : public TWinFrm {
   void BuildHouses();
   void BuildCommunities();
   // The toolbar buttons every view shares, in the views' order: adding, editing, deleting, the
-  // view's refresh (none when refresh is empty), printing, exporting and closing.
+  // view's refresh (none when refresh is empty), printing the list under its report group,
+  // exporting and closing.
   void AddListButtons(IViewList& list, TylCustomGrid* grid, const QString& deleteCaption,
-                      const QString& refreshCaption, const std::function<void()>& refresh);
+                      const QString& refreshCaption, const std::function<void()>& refresh, int reportGroup);
 
   // Rooms view: the tree's selection filters the rooms.
   void TreeChanged();

@@ -4,6 +4,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include "framework/printreport.h"
 #include "framework/tyltoolbar.h"
 #include "uis/tdbgrid.h"
 #include "uis/tsalelist.h"
@@ -42,10 +43,10 @@ TSaleListFrm::TSaleListFrm(QWidget* parent) : TWinFrm(parent) {
                                  [this] { SaleList->Edit(); });
   actDelete1 = ToolBar1->AddButton(QStringLiteral("actDelete1"), QStringLiteral("删除"),
                                    QStringLiteral("delete"), [this] { SaleList->Delete(); });
-  // Printing (report group 1001) is wired by the report module; until then it stays disabled.
-  actPrint1 =
-      ToolBar1->AddButton(QStringLiteral("actPrint1"), QStringLiteral("打印"), QStringLiteral("print"), {});
-  actPrint1->setEnabled(false);
+  actPrint1 = ToolBar1->AddButton(QStringLiteral("actPrint1"), QStringLiteral("打印"),
+                                  QStringLiteral("print"), [this] {
+                                    PrintReport({SaleList, SaleList->Where()}, Report, this);
+                                  });
   actExport1 = ToolBar1->AddButton(QStringLiteral("actExport1"), QStringLiteral("导出"),
                                    QStringLiteral("export"), [this] { DBGrid1->ExportClick(); });
   actClose1 = ToolBar1->AddButton(QStringLiteral("actClose1"), QStringLiteral("  退出  "),

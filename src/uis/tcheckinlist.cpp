@@ -1,6 +1,7 @@
 #include "uis/tcheckinlist.h"
 
 #include "forms/tcheckineditfrm.h"
+#include "framework/printreport.h"
 
 TCheckinList::TCheckinList(QObject* owner) : TCheckinSet(owner) {}
 
@@ -15,8 +16,7 @@ void TCheckinList::Delete() {
 }
 
 void TCheckinList::Print() {
-  // The resident list prints under report group 1002 once the report module is part of the
-  // program; until then its print buttons are disabled and this does nothing.
+  PrintReport({this, Where()}, ReportGroup, DialogParent());
 }
 
 bool TCheckinList::Pick() {

@@ -10,6 +10,9 @@ class TCheckinList : public TCheckinSet, public IViewList {
   Q_OBJECT
 
  public:
+  // The report group of the resident list.
+  static constexpr int ReportGroup = 1002;
+
   explicit TCheckinList(QObject* owner = nullptr);
 
   TPickHandler<RCheckin> OnPick;
@@ -18,6 +21,7 @@ class TCheckinList : public TCheckinSet, public IViewList {
   void Edit() override;
   void Delete() override;
   void Refresh() override {}
+  // Prints the list with its filter object under the resident list's report group.
   void Print() override;
   bool Pick() override;
   TDataTable* ListData() override { return this; }

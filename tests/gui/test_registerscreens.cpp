@@ -9,6 +9,7 @@
 
 #include "app/registerscreens.h"
 #include "app/tmall.h"
+#include "data/toperator.h"
 #include "data/tpicklistset.h"
 #include "forms/tcheckinlistfrm.h"
 #include "forms/tcommunityeditfrm.h"
@@ -17,6 +18,8 @@
 #include "forms/troominfofrm.h"
 #include "forms/tsaleeditfrm.h"
 #include "forms/tsalelistfrm.h"
+#include "framework/trep.h"
+#include "framework/treporterfrm.h"
 #include "framework/tyledit.h"
 #include "guitools.h"
 #include "registergui.h"
@@ -285,7 +288,6 @@ TEST_F(RegisterGuiTest, RoomsViewFollowsTheTreeAddsIntoTheChosenBuildingAndRefre
   TRoomInfoFrm* frm = TRoomInfoFrm::OpenRooms();
   EXPECT_EQ(frm->windowTitle(), QStringLiteral("房屋设置"));
   EXPECT_EQ(frm->RoomList->RecordCount(), 5) << "all rooms on opening";
-  EXPECT_FALSE(frm->actPrint1->isEnabled());
   EXPECT_EQ(frm->DBGrid3->LayoutKey(), TRoomInfoFrm::RoomLayout);
 
   ASSERT_TRUE(frm->TreeView1->SelectData(RTreeData{QVariant(), 3}));
@@ -369,7 +371,6 @@ TEST_F(RegisterGuiTest, OwnersWindowStartsEmptyAndListsTheChosenNode) {
   TSaleListFrm* frm = TSaleListFrm::Open();
   EXPECT_EQ(frm->windowTitle(), QStringLiteral("业主信息"));
   EXPECT_EQ(frm->SaleList->RecordCount(), 0) << "empty until a node is chosen";
-  EXPECT_FALSE(frm->actPrint1->isEnabled());
   ASSERT_TRUE(frm->TreeView1->SelectData(RTreeData()));
   EXPECT_EQ(frm->SaleList->RecordCount(), 5) << "the root lists every room";
   ASSERT_TRUE(frm->TreeView1->SelectData(RTreeData{2, QVariant()}));
@@ -383,6 +384,56 @@ TEST_F(RegisterGuiTest, OwnersWindowStartsEmptyAndListsTheChosenNode) {
   EXPECT_EQ(residents->CheckinList->RecordCount(), 4);
   frm->close();
   residents->close();
+  Settle();
+}
+
+// Each window's "打印" hands its list (and the owner and resident lists their filter objects)
+// to the print entry point under the window's report group.
+TEST_F(RegisterGuiTest, PrintButtonsHandTheirListsToThePrintEntryPoint) {
+  TRoomInfoFrm* rooms = TRoomInfoFrm::OpenRooms();
+  TRoomInfoFrm* houses = TRoomInfoFrm::OpenHouses();
+  TRoomInfoFrm* communities = TRoomInfoFrm::OpenCommunities();
+  TSaleListFrm* owners = TSaleListFrm::Open();
+  TCheckinListFrm* residents = TCheckinListFrm::Open();
+  const struct {
+    const char* Name;
+    QAction* Print;
+    int Group;
+    QList<TDataTable*> Data;
+  } cases[] = {
+      {"rooms", rooms->actPrint1, 1018, {rooms->RoomList}},
+      {"buildings", houses->actPrint1, 1017, {houses->HouseList}},
+      {"communities", communities->actPrint1, 1016, {communities->CommunityList}},
+      {"owners", owners->actPrint1, 1001, {owners->SaleList, owners->SaleList->Where()}},
+      {"residents", residents->actPrint1, 1002, {residents->CheckinList, residents->CheckinList->Where()}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    int group = 0;
+    QList<TDataTable*> data;
+    TDialogDriver driver;
+    driver.Then<TReporterFrm>([&](TReporterFrm* f) {
+      group = f->GroupId();
+      for (int i = 0; i < f->Reper()->DataSetCount(); ++i) data << f->Reper()->DataSetAt(i);
+      f->reject();
+    });
+    ASSERT_TRUE(c.Print->isEnabled());
+    c.Print->trigger();
+    ASSERT_TRUE(driver.Done());
+    EXPECT_EQ(group, c.Group);
+    EXPECT_EQ(data, c.Data);
+  }
+
+  // Without the right to print nothing opens.
+  TheDatabase().Execute("insert into operator(LoginId, Name, Rights)values('li', '李', ',10004,')");
+  CurrentOperator().Load("li");
+  Msgs().Clear();
+  rooms->actPrint1->trigger();
+  EXPECT_TRUE(
+      Msgs().LastText().contains(QStringLiteral("对不起,您没有该功能的操作权限,请与管理员联系(10002).")))
+      << Msgs().LastText().toStdString();
+  for (QWidget* w : std::initializer_list<QWidget*>{rooms, houses, communities, owners, residents})
+    w->close();
   Settle();
 }
 
