@@ -27,3 +27,36 @@ inline QVariant NullableDate(const TField& f) {
 inline QVariant NullParam(const QVariant& v) {
   return v.isValid() && !v.isNull() ? v : QVariant();
 }
+
+// The description of a room that owner and resident rows carry beside their own columns (read
+// only: the names come from the joins of the list statement).
+struct RRoomLine {
+  QString CommunityName;
+  QString HouseName;
+  QString UnitNo;
+  QString RoomNo;
+  QString Roomtype;
+  QString Orientation;
+  QVariant BuildArea;
+  bool operator==(const RRoomLine&) const = default;
+};
+
+inline void LoadRoomLine(TDataTable& row, RRoomLine& r) {
+  r.CommunityName = row.FieldByName(QStringLiteral("CommunityName")).AsString();
+  r.HouseName = row.FieldByName(QStringLiteral("HouseName")).AsString();
+  r.UnitNo = row.FieldByName(QStringLiteral("UnitNo")).AsString();
+  r.RoomNo = row.FieldByName(QStringLiteral("RoomNo")).AsString();
+  r.Roomtype = row.FieldByName(QStringLiteral("Roomtype")).AsString();
+  r.Orientation = row.FieldByName(QStringLiteral("Orientation")).AsString();
+  r.BuildArea = NullableFloat(row.FieldByName(QStringLiteral("BuildArea")));
+}
+
+inline void StoreRoomLine(TDataTable& row, const RRoomLine& r) {
+  row.FieldByName(QStringLiteral("CommunityName")).SetValue(r.CommunityName);
+  row.FieldByName(QStringLiteral("HouseName")).SetValue(r.HouseName);
+  row.FieldByName(QStringLiteral("UnitNo")).SetValue(r.UnitNo);
+  row.FieldByName(QStringLiteral("RoomNo")).SetValue(r.RoomNo);
+  row.FieldByName(QStringLiteral("Roomtype")).SetValue(r.Roomtype);
+  row.FieldByName(QStringLiteral("Orientation")).SetValue(r.Orientation);
+  row.FieldByName(QStringLiteral("BuildArea")).SetValue(NullParam(r.BuildArea));
+}

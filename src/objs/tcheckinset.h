@@ -5,19 +5,13 @@
 
 #include "data/tcustomwhere.h"
 #include "data/trecordset.h"
+#include "objs/recordfields.h"
 
 // The resident of a room (住户, table checkins) with the room's description. Id is 0 while the
 // room has no resident row; RoomId is the room's key. The room fields are read only.
-struct RCheckin {
+struct RCheckin : RRoomLine {
   int Id = 0;
   QVariant RoomId;
-  QString CommunityName;
-  QString HouseName;
-  QString UnitNo;
-  QString RoomNo;
-  QString Roomtype;
-  QString Orientation;
-  QVariant BuildArea;
   QString Name;
   QString Linktel;
   QString Mobile;

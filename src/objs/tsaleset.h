@@ -5,19 +5,13 @@
 
 #include "data/tcustomwhere.h"
 #include "data/tqueryset.h"
+#include "objs/recordfields.h"
 
 // The owner of a room (业主, table sales) with the room's description. Id is 0 while the room has
 // no owner row; RoomId is the room's key. The room fields are read only.
-struct RSale {
+struct RSale : RRoomLine {
   int Id = 0;
   QVariant RoomId;
-  QString CommunityName;
-  QString HouseName;
-  QString UnitNo;
-  QString RoomNo;
-  QString Orientation;
-  QString Roomtype;
-  QVariant BuildArea;
   QString ContNo;
   QVariant ContFund;
   QVariant ContDate;  // a date, or null
