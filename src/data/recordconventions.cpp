@@ -62,6 +62,7 @@ bool SaveDocument(const TDocumentStatements& doc, TDocumentBinding& b, QString* 
   TDatabase& db = TheDatabase();
   TKeyRestore restore(b);
   TTransaction tx(db);
+  if (b.Guard) b.Guard();
 
   // Master step
   const bool isNew = *b.MasterKey == 0;
