@@ -409,3 +409,39 @@ TEST_P(MeterTest, ListSavesAndDeletesPatchTheLocalCopy) {
   EXPECT_TRUE(list.DeleteCurrentRecord());
   EXPECT_EQ(list.RecordCount(), 6);
 }
+
+// Two workstations on one server: a reading being saved on another workstation holds the meter,
+// so a change of the meter's room waits for it and then sees the reading.
+TEST_P(MeterTest, ChangeWaitsForAReadingSavedOnAnotherWorkstation) {
+  if (!IsPg()) GTEST_SKIP() << "one local file has one workstation";
+  TDatabase other;
+  ASSERT_TRUE(other.Connect(qEnvironmentVariable("YLFMS_TEST_PG")));
+  other.Execute(QStringLiteral("set search_path to %1").arg(Value("select current_schema()").toString()));
+  {
+    TTransaction reading(other);
+    other.Execute("update meters set Id=Id where Id=61");
+    other.Execute("insert into meterpos(Id, MeterId, UsePos)values(900, 61, 5)");
+
+    Db().Execute("set lock_timeout to 300");
+    RMeter m;
+    ASSERT_TRUE(TMeterSet::LoadDocument(61, m));
+    m.RoomId = 20;
+    EXPECT_THROW(TMeterSet::SaveDocument(m), EDatabaseError) << "waits for the other workstation";
+    EXPECT_THROW(TMeterSet::DeleteRecord(61), EDatabaseError);
+    reading.Commit();
+  }
+  RMeter m;
+  ASSERT_TRUE(TMeterSet::LoadDocument(61, m));
+  EXPECT_EQ(m.RoomId, QVariant(11)) << "nothing written while waiting";
+  m.RoomId = 20;
+  try {
+    TMeterSet::SaveDocument(m);
+    ADD_FAILURE() << "the room of a meter with readings changed";
+  } catch (const EDatabaseError& e) {
+    ADD_FAILURE() << e.Message().toStdString();
+  } catch (const EYlError& e) {
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("抄表记录"))) << e.Message().toStdString();
+  }
+  EXPECT_THROW(TMeterSet::DeleteRecord(61), EYlError);
+  EXPECT_EQ(Keys("meters", "Id=61"), QList<int>({61}));
+}
