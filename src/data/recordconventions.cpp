@@ -130,6 +130,7 @@ bool SaveDocumentOnce(const TDocumentStatements& doc, TDocumentBinding& b, QStri
   TDatabase& db = TheDatabase();
   TKeyRestore restore(b);
   TTransaction tx(db);
+  if (b.Guard) b.Guard();
 
   // Master step
   const bool isNew = *b.MasterKey == 0;

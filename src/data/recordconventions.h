@@ -54,6 +54,9 @@ struct TDocumentBinding {
   std::function<TDBParameters(int line)> LineParams;
   // Optional: the text for an update that affected no row (ownership and audit rules).
   std::function<QString()> UpdateFailMessage;
+  // Optional: runs first inside the save's transaction, to lock and check what the save depends
+  // on; it refuses by raising, and everything is rolled back.
+  std::function<void()> Guard;
 };
 
 // Saves master and lines: new master gets max+1; stored lines missing from the document are
