@@ -389,14 +389,28 @@ TEST_F(RegisterGuiTest, OwnersWindowStartsEmptyAndListsTheChosenNode) {
   Settle();
 }
 
+// The five list windows of the register, open at once; those still open close at the end.
+struct TListWindows {
+  TRoomInfoFrm* Rooms = TRoomInfoFrm::OpenRooms();
+  TRoomInfoFrm* Houses = TRoomInfoFrm::OpenHouses();
+  TRoomInfoFrm* Communities = TRoomInfoFrm::OpenCommunities();
+  TSaleListFrm* Owners = TSaleListFrm::Open();
+  TCheckinListFrm* Residents = TCheckinListFrm::Open();
+  ~TListWindows() {
+    for (QPointer<QWidget> w :
+         {QPointer<QWidget>(Rooms), QPointer<QWidget>(Houses), QPointer<QWidget>(Communities),
+          QPointer<QWidget>(Owners), QPointer<QWidget>(Residents)})
+      if (w) w->close();
+    QTest::qWait(30);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+};
+
 // Each window's "打印" hands its list (and the owner and resident lists their filter objects)
 // to the print entry point under the window's report group.
 TEST_F(RegisterGuiTest, PrintButtonsHandTheirListsToThePrintEntryPoint) {
-  TRoomInfoFrm* rooms = TRoomInfoFrm::OpenRooms();
-  TRoomInfoFrm* houses = TRoomInfoFrm::OpenHouses();
-  TRoomInfoFrm* communities = TRoomInfoFrm::OpenCommunities();
-  TSaleListFrm* owners = TSaleListFrm::Open();
-  TCheckinListFrm* residents = TCheckinListFrm::Open();
+  TListWindows windows;
+  auto& [rooms, houses, communities, owners, residents] = windows;
   const struct {
     const char* Name;
     QAction* Print;
@@ -434,9 +448,6 @@ TEST_F(RegisterGuiTest, PrintButtonsHandTheirListsToThePrintEntryPoint) {
   EXPECT_TRUE(
       Msgs().LastText().contains(QStringLiteral("对不起,您没有该功能的操作权限,请与管理员联系(10002).")))
       << Msgs().LastText().toStdString();
-  for (QWidget* w : std::initializer_list<QWidget*>{rooms, houses, communities, owners, residents})
-    w->close();
-  Settle();
 }
 
 TEST_F(RegisterGuiTest, TheFacadeOpensTheRegisterWindows) {
@@ -461,11 +472,8 @@ TEST_F(RegisterGuiTest, TheFacadeOpensTheRegisterWindows) {
 // Every list window shows its buttons in the same order, with its own captions and without the
 // ones it does not offer; a double click on the grid edits like "修改".
 TEST_F(RegisterGuiTest, ListWindowsShowTheirButtonsInOneOrder) {
-  TRoomInfoFrm* rooms = TRoomInfoFrm::OpenRooms();
-  TRoomInfoFrm* houses = TRoomInfoFrm::OpenHouses();
-  TRoomInfoFrm* communities = TRoomInfoFrm::OpenCommunities();
-  TSaleListFrm* owners = TSaleListFrm::Open();
-  TCheckinListFrm* residents = TCheckinListFrm::Open();
+  TListWindows windows;
+  auto& [rooms, houses, communities, owners, residents] = windows;
   const struct {
     const char* Name;
     QWidget* Window;
@@ -506,8 +514,6 @@ TEST_F(RegisterGuiTest, ListWindowsShowTheirButtonsInOneOrder) {
   Settle();
   EXPECT_TRUE(closing.isNull());
   EXPECT_TRUE(communities->isVisible());
-  for (QWidget* w : std::initializer_list<QWidget*>{rooms, communities, owners, residents}) w->close();
-  Settle();
 }
 
 }  // namespace
