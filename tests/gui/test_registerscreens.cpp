@@ -396,10 +396,10 @@ struct TListWindows {
   TRoomInfoFrm* Communities = TRoomInfoFrm::OpenCommunities();
   TSaleListFrm* Owners = TSaleListFrm::Open();
   TCheckinListFrm* Residents = TCheckinListFrm::Open();
+  // Watches the windows from the start: a test may close (and so free) some of them.
+  QList<QPointer<QWidget>> Watched{Rooms, Houses, Communities, Owners, Residents};
   ~TListWindows() {
-    for (QPointer<QWidget> w :
-         {QPointer<QWidget>(Rooms), QPointer<QWidget>(Houses), QPointer<QWidget>(Communities),
-          QPointer<QWidget>(Owners), QPointer<QWidget>(Residents)})
+    for (const QPointer<QWidget>& w : Watched)
       if (w) w->close();
     QTest::qWait(30);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -409,8 +409,10 @@ struct TListWindows {
 // Each window's "打印" hands its list (and the owner and resident lists their filter objects)
 // to the print entry point under the window's report group.
 TEST_F(RegisterGuiTest, PrintButtonsHandTheirListsToThePrintEntryPoint) {
-  TListWindows windows;
-  auto& [rooms, houses, communities, owners, residents] = windows;
+  const TListWindows w;
+  TRoomInfoFrm *rooms = w.Rooms, *houses = w.Houses, *communities = w.Communities;
+  TSaleListFrm* owners = w.Owners;
+  TCheckinListFrm* residents = w.Residents;
   const struct {
     const char* Name;
     QAction* Print;
@@ -472,8 +474,10 @@ TEST_F(RegisterGuiTest, TheFacadeOpensTheRegisterWindows) {
 // Every list window shows its buttons in the same order, with its own captions and without the
 // ones it does not offer; a double click on the grid edits like "修改".
 TEST_F(RegisterGuiTest, ListWindowsShowTheirButtonsInOneOrder) {
-  TListWindows windows;
-  auto& [rooms, houses, communities, owners, residents] = windows;
+  const TListWindows w;
+  TRoomInfoFrm *rooms = w.Rooms, *houses = w.Houses, *communities = w.Communities;
+  TSaleListFrm* owners = w.Owners;
+  TCheckinListFrm* residents = w.Residents;
   const struct {
     const char* Name;
     QWidget* Window;
