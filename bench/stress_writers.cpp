@@ -128,8 +128,9 @@ TWriterCounts WriteThroughProgram(const TOptions& o, QTextStream& ack) {
       } else {
         ++n.Failed;
       }
-    } catch (const EYlError&) {
+    } catch (const EYlError& e) {
       ++n.Failed;
+      std::fprintf(stderr, "save failed: %s\n", qPrintable(e.Message().section(u'\n', 0, 0)));
     }
     n.Retries += qMax(0, attempts - 1);
     if (n.Saved % 10 == 0 && !mine.isEmpty()) {
@@ -140,8 +141,9 @@ TWriterCounts WriteThroughProgram(const TOptions& o, QTextStream& ack) {
           ack << "deleted " << victim << '\n';
           ack.flush();
         }
-      } catch (const EYlError&) {
+      } catch (const EYlError& e) {
         ++n.Failed;
+        std::fprintf(stderr, "delete failed: %s\n", qPrintable(e.Message().section(u'\n', 0, 0)));
       }
     }
   }
