@@ -131,6 +131,14 @@ bool SaveDocumentOnce(const TDocumentStatements& doc, TDocumentBinding& b, QStri
   TDatabase& db = TheDatabase();
   TKeyRestore restore(b);
   TTransaction tx(db);
+  if (db.Engine() == TSqlEngine::PostgreSQL) {
+    // Saves of one kind of document take turns on the server, as they do on the local file (whose
+    // write lock each transaction takes at its start): keys and codes read as max+1 inside the
+    // turn stay free until the commit, so workstations of this program do not keep losing races
+    // to each other. The lock ends with the transaction.
+    db.Execute(QStringLiteral("select pg_advisory_xact_lock(hashtext(:Kind))"),
+               {MakeParam("Kind", doc.MasterTable.toLower())});
+  }
 
   // Master step
   const bool isNew = *b.MasterKey == 0;
