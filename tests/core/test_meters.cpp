@@ -110,6 +110,19 @@ TEST(MeterRefusals, RoomMeterNeedsItsRoom) {
   EXPECT_TRUE(MeterRefusal(m, true).isEmpty());
 }
 
+TEST(MeterColumns, ShownColumnsThenTheHiddenPlaceKeys) {
+  TMeterSet meters;
+  QStringList cols;
+  for (int c = 0; c < meters.FieldCount(); ++c) {
+    const TFieldDef& f = meters.FieldDef(c);
+    cols << QStringLiteral("%1 %2 %3").arg(f.Name, f.Visible ? "shown" : "hidden", f.Caption).trimmed();
+  }
+  EXPECT_EQ(cols, QStringList({"Id hidden", "Code shown 表号", "ItemId hidden", "ItemName shown 费用项目",
+                               "RoomId hidden", "RoomName shown 房号", "UnitNo shown 单元",
+                               "HouseName shown 楼宇", "CommunityName shown 小区", "ShareStyleId hidden",
+                               "ShareStyleName shown 分摊方式", "HouseId hidden", "CommunityId hidden"}));
+}
+
 TEST(MeterWhere, ConditionTextsInTheirOrder) {
   const std::string head =
       "select m.*, t.Name as ItemName, a.Name as ShareStyleName, r.Name as RoomName, h.Name as HouseName, "
