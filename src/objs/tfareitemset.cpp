@@ -139,8 +139,5 @@ bool TFareItemSet::SaveDocument(RFareItem& r, QString* message) {
 }
 
 bool TFareItemSet::DeleteRecord(int id) {
-  TTransaction tx(TheDatabase());
-  const bool deleted = DeleteDocument(Statements(), id);
-  tx.Commit();
-  return deleted;
+  return DeleteDocument(Statements(), id);
 }

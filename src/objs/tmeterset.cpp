@@ -185,11 +185,9 @@ bool TMeterSet::SaveDocument(RMeter& r, QString* message) {
 }
 
 bool TMeterSet::DeleteRecord(int id) {
-  TTransaction tx(TheDatabase());
-  if (LockAndCountReadings(id)) throw EYlError(QStringLiteral("该仪表已有抄表记录,不能删除."));
-  const bool deleted = DeleteDocument(Statements(), id);
-  tx.Commit();
-  return deleted;
+  return DeleteDocument(Statements(), id, [id] {
+    if (LockAndCountReadings(id)) throw EYlError(QStringLiteral("该仪表已有抄表记录,不能删除."));
+  });
 }
 
 bool TMeterSet::FindNextByCode(const QString& code, int itemId, bool isPublic, RMeter& r, int currentId) {

@@ -2,6 +2,8 @@
 
 #include "data/eylerror.h"
 #include "data/trecordset.h"
+#include "data/tschema.h"
+#include "data/tschemaupgrade.h"
 #include "feefixture.h"
 #include "objs/tmeterset.h"
 #include "objs/tsharelines.h"
@@ -457,4 +459,41 @@ TEST_P(MeterTest, ChangeWaitsForAReadingSavedOnAnotherWorkstation) {
   }
   EXPECT_THROW(TMeterSet::DeleteRecord(61), EYlError);
   EXPECT_EQ(Keys("meters", "Id=61"), QList<int>({61}));
+}
+
+// An older database gets its meter numbers compared byte by byte and indexed for stepping; the
+// meters it holds keep their data.
+TEST_P(MeterTest, UpgradeOrdersMeterNumbersByteByByte) {
+  for (const QString& t : TSchema::ExistingTables(Db()))
+    if (!t.startsWith(QLatin1String("sqlite_"))) Db().Execute(QStringLiteral("drop table %1").arg(t));
+  for (const QString& sql : TSchema::CreateStatements(Db().Engine())) Db().Execute(sql);
+  Db().ClearStatementCache();
+  const char* codes[] = {"a0", "B", "A1", "A-2", "10", "9"};
+  int id = 0;
+  for (const char* code : codes) {
+    ++id;
+    AddMeter(id, QString::fromLatin1(code), 2, 100 + id);
+  }
+  QString message;
+  ASSERT_TRUE(TSchemaUpgrade::Upgrade(Db(), &message)) << message.toStdString();
+
+  if (IsPg()) {
+    EXPECT_EQ(
+        Value("select collation_name from information_schema.columns where table_schema=current_schema() "
+              "and table_name='meters' and column_name='code'")
+            .toString(),
+        "C");
+    EXPECT_EQ(Value("select count(0) from pg_indexes where schemaname=current_schema() and "
+                    "indexname='ix_meters_itemcode'")
+                  .toInt(),
+              1);
+  } else {
+    EXPECT_EQ(Value("select count(0) from sqlite_master where name='ix_meters_itemcode'").toInt(), 1);
+  }
+  QStringList order;
+  RMeter m;
+  ASSERT_TRUE(TMeterSet::LoadDocument(5, m));  // "10"
+  order << m.Code;
+  while (TMeterSet::FindNextByCode(m.Code, 2, false, m, m.Id)) order << m.Code;
+  EXPECT_EQ(order, QStringList({"10", "9", "A-2", "A1", "B", "a0"}));
 }
