@@ -188,11 +188,12 @@ bool SaveDocumentOnce(const TDocumentStatements& doc, TDocumentBinding& b, QStri
 
 }  // namespace
 
-bool DeleteDocument(const TDocumentStatements& doc, int key) {
+bool DeleteDocument(const TDocumentStatements& doc, int key, const std::function<void()>& guard) {
   // Lines and master go together or not at all: a master left without its lines (a receipt whose
   // charges then look unpaid while its amount still counts) is worse than a refused delete.
   TDatabase& db = TheDatabase();
   TTransaction tx(db);
+  if (guard) guard();
   db.Execute(QStringLiteral("delete from %1 where %2=:%2").arg(doc.DetailTable, doc.LinkColumn),
              {MakeParam(doc.LinkColumn, key)});
   if (db.ExecuteCount(QStringLiteral("delete from %1 where Id=:Id").arg(doc.MasterTable),
