@@ -18,7 +18,6 @@
 
 #include "app/taboutfrm.h"
 #include "app/tdbconfigfrm.h"
-#include "app/thelpfrm.h"
 #include "app/tloginfrm.h"
 #include "app/tpasswordchangerfrm.h"
 #include "app/tstartup.h"
@@ -29,6 +28,7 @@
 #include "data/tlogin.h"
 #include "data/toperator.h"
 #include "framework/commandguard.h"
+#include "framework/thelpfrm.h"
 #include "framework/tpictures.h"
 #include "framework/tpubfrm.h"
 #include "framework/tylimgbtn.h"

@@ -1,5 +1,5 @@
 #include "framework/tbatchupdatefrm.h"
-#include "app/thelpfrm.h"
+#include "framework/thelpfrm.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

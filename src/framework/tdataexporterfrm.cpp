@@ -14,13 +14,13 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "app/thelpfrm.h"
 #include "data/eylerror.h"
 #include "data/messageservice.h"
 #include "data/tdataexport.h"
 #include "data/tdatatable.h"
 #include "framework/texportprogress.h"
 #include "framework/tfixedrows.h"
+#include "framework/thelpfrm.h"
 #include "framework/tshellopen.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "framework/tfltrdlgfrm.h"
-#include "app/thelpfrm.h"
+#include "framework/thelpfrm.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -30,10 +30,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/thelpfrm.h"
 #include "data/eylerror.h"
 #include "data/messageservice.h"
 #include "data/tdatatable.h"
+#include "framework/thelpfrm.h"
 #include "framework/trep.h"
 #include "framework/trepdocument.h"
 #include "maint/trepexpander.h"

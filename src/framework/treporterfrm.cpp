@@ -10,9 +10,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "app/thelpfrm.h"
 #include "data/eylerror.h"
 #include "data/messageservice.h"
+#include "framework/thelpfrm.h"
 #include "framework/trep.h"
 #include "maint/trepset.h"
 #include "maint/treptemplate.h"

@@ -14,8 +14,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "app/thelpfrm.h"
 #include "data/messageservice.h"
+#include "framework/thelpfrm.h"
 #include "framework/trepdocument.h"
 #include "framework/trepxlsxwriter.h"
 #include "framework/tshellopen.h"

@@ -8,9 +8,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/thelpfrm.h"
 #include "data/tsorttext.h"
 #include "framework/tfixedrows.h"
+#include "framework/thelpfrm.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "framework/txvisiblefrm.h"
-#include "app/thelpfrm.h"
+#include "framework/thelpfrm.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>

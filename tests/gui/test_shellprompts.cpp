@@ -19,10 +19,8 @@
 
 #include "app/tapplication.h"
 #include "app/tdbconfigfrm.h"
-#include "app/thelpfrm.h"
 #include "app/tloginfrm.h"
 #include "app/tmainfrm.h"
-#include "app/tmall.h"
 #include "app/tsplashfrm.h"
 #include "app/tstartup.h"
 #include "core/homefolder.h"
@@ -33,6 +31,8 @@
 #include "data/toperator.h"
 #include "data/tylclientdataset.h"
 #include "framework/tdataexporterfrm.h"
+#include "framework/thelpfrm.h"
+#include "framework/tmall.h"
 #include "framework/tmessageboxservice.h"
 #include "framework/tshellopen.h"
 #include "framework/tsortfrm.h"
@@ -312,7 +312,8 @@ TEST_F(ConnectionSettings, DesktopPopupSeparatorsAndTheHintBar) {
 // Every screen opens its own help page: the topic of each window (its object name without
 // "Frm") has a page, so a new screen without one is noticed here.
 TEST(HelpTopics, EveryScreenHasItsPage) {
-  const QRegularExpression named(QStringLiteral("setObjectName\\(QStringLiteral\\(\"(\\w+)Frm\"\\)\\)"));
+  // Object names are given to setObjectName or to a list window's constructor.
+  const QRegularExpression named(QStringLiteral("QStringLiteral\\(\"(\\w+)Frm\"\\)"));
   const QSet<QString> noHelp{"Help", "Splash"};
   QStringList topics;
   QDirIterator it(QStringLiteral(YLFMS_SOURCE_DIR), {"*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
