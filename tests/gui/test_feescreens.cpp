@@ -314,7 +314,7 @@ TEST_F(FeeShots, FeeItemAndMeterScreens) {
   });
   meters->actEdit1->trigger();
   ASSERT_TRUE(meter.Done());
-  meters->MeterList->First();
+  ASSERT_TRUE(meters->MeterList->Locate("Code", QStringLiteral("S000003")));
   TDialogDriver room;
   room.Then<TMeterEditFrm>([](TMeterEditFrm* f) {
     Snap(f, "meter-dialog-room");
