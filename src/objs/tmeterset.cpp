@@ -124,7 +124,7 @@ const TRecordDesc<RMeter>& TMeterSet::Desc() {
     d.Text(&RMeter::HouseName, "HouseName", 50, "楼宇").Width(90).Joined();
     d.Text(&RMeter::CommunityName, "CommunityName", 50, "小区").Width(110).Joined();
     d.Int(&RMeter::ShareStyleId, "ShareStyleId").Hidden();
-    d.Text(&RMeter::ShareStyleName, "ShareStyleName", 30, "分摊方式").Width(90).Joined();
+    d.Text(&RMeter::ShareStyleName, "ShareStyleName", 30, "分摊方式").Width(120).Joined();
     d.Int(&RMeter::HouseId, "HouseId").Hidden();
     d.Int(&RMeter::CommunityId, "CommunityId").Hidden();
     return d;
@@ -157,9 +157,13 @@ RMeter TMeterSet::AsData() {
 
 bool TMeterSet::LoadDocument(int id, RMeter& r) {
   r = RMeter();
-  TMeterSet one;
-  if (one.TRecordSet::Open(LoadSql, {MakeParam(QStringLiteral("Id"), id)}) != 1) return false;
-  RMeter m = one.LoadRecord();
+  // A plain holder with the description's columns: no list, no filter object to build per call
+  // (reading entry loads one meter per step).
+  TRecordSet one;
+  Desc().Declare(one, 0);
+  if (one.Open(LoadSql, {MakeParam(QStringLiteral("Id"), id)}) != 1) return false;
+  RMeter m;
+  Desc().Load(one, m);
   m.ItemId = m.ItemId.toInt();  // a meter without item reads as item 0
 
   // Shares in key order, so the share list reads the same on every engine.

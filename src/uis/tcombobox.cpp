@@ -105,6 +105,22 @@ void TComboBox::FillRoom(const QVariant& houseId) {
       [&](TRoomSet& set) { set.Where()->SetValue(QStringLiteral("HouseId"), IntegerKey(houseId)); });
 }
 
+void TComboBox::FillFarekind() {
+  FillRecords<TFarekindSet>([](TFarekindSet&) {});
+}
+
+void TComboBox::FillFareItem(int filter) {
+  clear();
+  TFareItemSet set;
+  if (set.Open(filter) > 0)
+    for (set.First(); !set.Eof(); set.Next()) AddRecord(set.LoadRecord(), set.NameFld().AsString());
+  ChooseNothing();
+}
+
+void TComboBox::FillShareStyle() {
+  FillRecords<TShareStyleSet>([](TShareStyleSet&) {});
+}
+
 // ---- pick lists ----------------------------------------------------------------------------
 
 void TComboBox::ReplaceItems(const QStringList& items) {

@@ -5,12 +5,18 @@
 
 #include "framework/tylcombobox.h"
 #include "objs/tcommunityset.h"
+#include "objs/tfareitemset.h"
+#include "objs/tfarekindset.h"
 #include "objs/thouseset.h"
 #include "objs/troomset.h"
+#include "objs/tsharestyleset.h"
 
 Q_DECLARE_METATYPE(RCommunity)
 Q_DECLARE_METATYPE(RHouse)
 Q_DECLARE_METATYPE(RRoom)
+Q_DECLARE_METATYPE(RFarekind)
+Q_DECLARE_METATYPE(RFareItem)
+Q_DECLARE_METATYPE(RShareStyle)
 
 // The lookup combo box of every screen. One family of members per kind of content:
 //  - record lookups (communities, buildings, rooms): each item shows the record's name and holds
@@ -54,6 +60,25 @@ class TComboBox : public TylComboBox {
   void SelectRoomId(const QVariant& key) { SelectKey(key); }
   void SelectOrAddRoom(const RRoom& r) { SelectOrAdd(r); }
   void SetRoom(const QVariant& key, const QString& name) { SetRecord<RRoom>(key, name); }
+
+  // Charging methods: all of them, in key order, read afresh at each fill.
+  void FillFarekind();
+  RFarekind Farekind() const { return Selected<RFarekind>(); }
+  QVariant FarekindId() const { return SelectedKey(); }
+  void SelectFarekindId(const QVariant& key) { SelectKey(key); }
+
+  // Fee items of a method filter (TFareItemSet::Open: above 0 metered, below 0 all others, 0 all).
+  // The items hold the item's own fields, not its tiers.
+  void FillFareItem(int filter);
+  RFareItem FareItem() const { return Selected<RFareItem>(); }
+  QVariant FareItemId() const { return SelectedKey(); }
+  void SelectFareItemId(const QVariant& key) { SelectKey(key); }
+
+  // Allocation methods of public meters, in key order.
+  void FillShareStyle();
+  RShareStyle ShareStyle() const { return Selected<RShareStyle>(); }
+  QVariant ShareStyleId() const { return SelectedKey(); }
+  void SelectShareStyleId(const QVariant& key) { SelectKey(key); }
 
   // Pick lists: the items of list key (none when it was never written); the text stays.
   void FillPickList(int key);

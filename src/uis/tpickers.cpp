@@ -6,6 +6,7 @@
 #include "uis/tcombobox.h"
 #include "uis/tcommunitylist.h"
 #include "uis/thouselist.h"
+#include "uis/tmeterlist.h"
 #include "uis/tpickerfrm.h"
 #include "uis/troomlist.h"
 
@@ -36,6 +37,18 @@ bool TPickers::Rooms(const QVariant& communityId, const QVariant& houseId, const
   if (list.Open() < 0) return false;
   list.First();
   return TPickerFrm::Execute(list, true, GridLayout::RoomPick, parent);
+}
+
+bool TPickers::Meters(const QVariant& itemId, const QVariant& shareIf, bool several,
+                      const TPickHandler<RMeter>& handler, QWidget* parent) {
+  TMeterList list;
+  list.OnPick = handler;
+  list.Where()->SetValue(QStringLiteral("ItemId"), TComboBox::IntegerKey(itemId));
+  list.Where()->SetValue(QStringLiteral("ShareIf"),
+                         shareIf.typeId() == QMetaType::Bool ? shareIf : QVariant());
+  if (list.Open() < 0) return false;
+  list.First();
+  return TPickerFrm::Execute(list, several, GridLayout::MeterPick, parent);
 }
 
 bool TPickers::Residents(const QVariant& communityId, const QVariant& houseId,

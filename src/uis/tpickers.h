@@ -5,6 +5,7 @@
 #include "objs/tcheckinset.h"
 #include "objs/tcommunityset.h"
 #include "objs/thouseset.h"
+#include "objs/tmeterset.h"
 #include "objs/troomset.h"
 #include "uis/iviewlist.h"
 
@@ -22,6 +23,10 @@ class TPickers {
   // The rooms of a community and building (null: no restriction), several rows, from the first.
   static bool Rooms(const QVariant& communityId, const QVariant& houseId, const TPickHandler<RRoom>& handler,
                     QWidget* parent);
+  // The meters of a fee item (null: every item) and kind (true: public meters, false: room
+  // meters, null: both), one or several rows, from the first.
+  static bool Meters(const QVariant& itemId, const QVariant& shareIf, bool several,
+                     const TPickHandler<RMeter>& handler, QWidget* parent);
   // The residents' rows of a community and building, several rows, from the first.
   static bool Residents(const QVariant& communityId, const QVariant& houseId,
                         const TPickHandler<RCheckin>& handler, QWidget* parent);

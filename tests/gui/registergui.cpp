@@ -7,6 +7,8 @@
 #include "data/tpicklistset.h"
 #include "data/trecordset.h"
 #include "data/tschema.h"
+#include "guitools.h"
+#include "maint/tdemoestate.h"
 
 void RegisterGuiTest::SetUp() {
   m_messages = std::make_unique<TScriptedResponder>();
@@ -54,4 +56,19 @@ void RegisterGuiTest::Settle(int ms) {
   t.start();
   while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void DemoShotsTest::SetUp() {
+  if (qEnvironmentVariableIsEmpty("YLFMS_SHOTS")) GTEST_SKIP() << "YLFMS_SHOTS is not set";
+  RegisterGuiTest::SetUp();
+  for (const char* t : {"checkins", "sales", "rooms", "houses", "community"})
+    TheDatabase().Execute(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
+  QString message;
+  ASSERT_TRUE(TDemoEstate::Fill(message)) << message.toStdString();
+}
+
+void DemoShotsTest::Snap(QWidget* w, const QString& name) {
+  w->activateWindow();
+  Settle(150);
+  Shot(w, name);
 }

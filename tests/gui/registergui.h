@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <memory>
 
 #include "data/messageservice.h"
@@ -28,4 +29,14 @@ class RegisterGuiTest : public ::testing::Test {
   QTemporaryDir m_dir;
   std::unique_ptr<TScriptedResponder> m_messages;
   std::unique_ptr<TDataLayer> m_layer;
+};
+
+// Pictures of screens over the demo estate, written to $YLFMS_SHOTS for a person to look at (run
+// under a real display server for faithful fonts). Without that folder the tests have nothing
+// to do.
+class DemoShotsTest : public RegisterGuiTest {
+ protected:
+  void SetUp() override;
+  // Shows the window, lets it lay out and paint, and saves its picture.
+  static void Snap(QWidget* w, const QString& name);
 };

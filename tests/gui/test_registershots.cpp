@@ -14,7 +14,6 @@
 #include "forms/tsalelistfrm.h"
 #include "framework/tyledit.h"
 #include "guitools.h"
-#include "maint/tdemoestate.h"
 #include "registergui.h"
 #include "uis/tcheckinlist.h"
 #include "uis/tcommunitylist.h"
@@ -28,29 +27,7 @@
 
 namespace {
 
-// Pictures of the register's screens over the demo estate, written to $YLFMS_SHOTS for a person
-// to look at (run under a real display server for faithful fonts). Without that folder the
-// test has nothing to do.
-class RegisterShots : public RegisterGuiTest {
- protected:
-  void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("YLFMS_SHOTS")) GTEST_SKIP() << "YLFMS_SHOTS is not set";
-    RegisterGuiTest::SetUp();
-    TheDatabase().Execute("delete from checkins");
-    TheDatabase().Execute("delete from sales");
-    TheDatabase().Execute("delete from rooms");
-    TheDatabase().Execute("delete from houses");
-    TheDatabase().Execute("delete from community");
-    QString message;
-    ASSERT_TRUE(TDemoEstate::Fill(message)) << message.toStdString();
-  }
-  // Shows the window, lets it lay out and paint, and saves its picture.
-  static void Snap(QWidget* w, const QString& name) {
-    w->activateWindow();
-    Settle(150);
-    Shot(w, name);
-  }
-};
+using RegisterShots = DemoShotsTest;
 
 TEST_F(RegisterShots, RegisterWindowsAndDialogs) {
   TRoomInfoFrm* rooms = TRoomInfoFrm::OpenRooms();
