@@ -140,12 +140,14 @@ TEST_P(BillTest, GenerationStartsAfterEachRoomsLatestPeriod) {
   EXPECT_EQ(LineOf(lines, 11)->Posdate1.toDateTime(), Tomorrow());
   EXPECT_EQ(LineOf(lines, 12)->Posdate1.toDateTime(), Tomorrow());
 
-  // Added by hand, the long-ago room continues the day after its old end.
+  // Added by hand to a bill without it, the long-ago room continues the day after its old end.
+  ASSERT_TRUE(bill.Generate(Header(2, 3, {}, 4)));
   RRoom room;
   room.Id = 11;
   room.Name = "10";
   bill.AddRoomLine(room);
   const RFaredl added = bill.Details()->AsDatas().last();
+  EXPECT_EQ(added.RoomId, 11);
   EXPECT_EQ(added.Posdate1.toDateTime(), Day(1983, 1, 1));
   EXPECT_EQ(added.Posdate2.toDateTime(), Day(1983, 3, 31));
 }
