@@ -4,6 +4,21 @@
 #include "data/tdatabase.h"
 #include "data/trecordset.h"
 
+namespace {
+
+RBillItem ItemFromRow(TRecordSet& rs) {
+  RBillItem item;
+  item.Id = rs.FieldByName(QStringLiteral("Id")).AsInteger();
+  item.Name = rs.FieldByName(QStringLiteral("Name")).AsString();
+  item.KindId = rs.FieldByName(QStringLiteral("KindId")).AsInteger();
+  item.KindName = rs.FieldByName(QStringLiteral("KindName")).AsString();
+  item.Price = rs.FieldByName(QStringLiteral("Price")).Value();
+  item.Periods = rs.FieldByName(QStringLiteral("Periods")).AsInteger();
+  return item;
+}
+
+}  // namespace
+
 bool LoadBillItem(int id, RBillItem& item) {
   item = RBillItem();
   TRecordSet rs;
@@ -12,11 +27,17 @@ bool LoadBillItem(int id, RBillItem& item) {
               {MakeParam(QStringLiteral("Id"), id)}) < 0)
     throw EYlError(QStringLiteral("无法读取费用项目"));
   if (rs.RecordCount() != 1) return false;
-  item.Id = rs.FieldByName(QStringLiteral("Id")).AsInteger();
-  item.Name = rs.FieldByName(QStringLiteral("Name")).AsString();
-  item.KindId = rs.FieldByName(QStringLiteral("KindId")).AsInteger();
-  item.KindName = rs.FieldByName(QStringLiteral("KindName")).AsString();
-  item.Price = rs.FieldByName(QStringLiteral("Price")).Value();
-  item.Periods = rs.FieldByName(QStringLiteral("Periods")).AsInteger();
+  item = ItemFromRow(rs);
   return true;
+}
+
+QVector<RBillItem> LoadBillableItems() {
+  TRecordSet rs;
+  if (rs.Open(QStringLiteral("select m.*, k.Name as KindName from (fareitems m left join farekinds k on "
+                             "k.Id=m.KindId)  where m.KindId<>:Metered order by m.Id"),
+              {MakeParam(QStringLiteral("Metered"), 2)}) < 0)
+    throw EYlError(QStringLiteral("无法读取费用项目"));
+  QVector<RBillItem> items;
+  for (rs.First(); !rs.Eof(); rs.Next()) items.append(ItemFromRow(rs));
+  return items;
 }

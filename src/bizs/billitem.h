@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
 // The fee item a bill charges, as the bill reads it.
 struct RBillItem {
@@ -15,3 +16,6 @@ struct RBillItem {
 
 // Reads fee item id; false (item empty) when there is none.
 bool LoadBillItem(int id, RBillItem& item);
+
+// The fee items a bill can charge: every item that is not metered, in key order.
+QVector<RBillItem> LoadBillableItems();

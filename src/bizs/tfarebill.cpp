@@ -39,10 +39,6 @@ QVariant Nullable(const QVariant& v) {
   return v.isValid() && !v.isNull() ? v : QVariant();
 }
 
-QDate Today() {
-  return QDate::currentDate();
-}
-
 bool SameStoredValues(const RFaredl& a, const RFaredl& b) {
   auto same = [](const QVariant& x, const QVariant& y) {
     if (x.isNull() || y.isNull()) return x.isNull() == y.isNull();
@@ -354,9 +350,15 @@ bool TFareBill::Save(QString* message) {
   const QString updateSql = QStringLiteral(
       "update faredls set MastId=:MastId, RoomId=:RoomId, Price=:Price, Fund=:Fund, Posdate1=:Posdate1, "
       "Posdate2=:Posdate2, Payline=:Payline where dlId=:dlId");
+  // New lines take consecutive keys after the largest one. The local file has one writer; on a
+  // server a key another workstation takes meanwhile fails the insert, which rolls back.
+  int nextLine = 0;
   for (RFaredl& l : lines) {
     const bool newLine = l.dlId < 1;
-    if (newLine) l.dlId = NextKey(QStringLiteral("faredls"), QStringLiteral("dlId"));
+    if (newLine) {
+      if (nextLine == 0) nextLine = NextKey(QStringLiteral("faredls"), QStringLiteral("dlId"));
+      l.dlId = nextLine++;
+    }
     const int n = db.ExecuteCount(
         newLine ? insertSql : updateSql,
         {MakeParam(QStringLiteral("MastId"), m.Id), MakeParam(QStringLiteral("RoomId"), l.RoomId),
@@ -411,14 +413,9 @@ bool TFareBill::Load(int id) {
   if (h.BillTime.isNull()) h.BillTime = QVariant();
   if (h.CheckTime.isNull()) h.CheckTime = QVariant();
 
-  RFaredls lines;
-  {
-    TRecordSet d;
-    if (d.Open(QString::fromLatin1(LinesSql), {MakeParam(QStringLiteral("MastId"), id)}) < 0)
-      throw EYlError(QStringLiteral("无法读取单据明细"));
-    lines.reserve(d.RecordCount());
-    for (d.First(); !d.Eof(); d.Next()) lines.append(LineFromRow(d));
-  }
+  TRecordSet d;
+  if (d.Open(QString::fromLatin1(LinesSql), {MakeParam(QStringLiteral("MastId"), id)}) < 0)
+    throw EYlError(QStringLiteral("无法读取单据明细"));
   QSet<int> paid;
   {
     TRecordSet p;
@@ -432,7 +429,7 @@ bool TFareBill::Load(int id) {
   LoadBillItem(h.FareId, m_item);
   m_master = h;
   m_details->SetLoading(true);
-  m_details->SetAsDatas(lines);
+  m_details->LoadRows(d);
   // Stored amounts stayed as they were; from now on an edited line follows the line rule again.
   m_details->SetLoading(false);
   m_details->SetPaidLines(paid);

@@ -39,6 +39,11 @@ class TFareBill : public QObject {
   // Audits the bill, or withdraws its audit (auditor only). Needs the audit right.
   bool ToggleAudit();
 
+  // The day generation and added lines count from (their start is the day after); the
+  // workstation's date unless set, e.g. to bill past months.
+  void SetToday(const QDate& today) { m_today = today; }
+  QDate Today() const { return m_today.isValid() ? m_today : QDate::currentDate(); }
+
   static int PriorId(int id);
   static int NextId(int id);
   static bool LatestId(int& id);
@@ -52,6 +57,7 @@ class TFareBill : public QObject {
   void SerialiseFareItem(int fareId);
 
   RBillItem m_item;
+  QDate m_today;
   RFare m_master;
   TFaredlSet* m_details;
 };

@@ -123,6 +123,23 @@ void TFaredlSet::SetAsDatas(const RFaredls& lines) {
   SetRows(std::move(rows));
 }
 
+void TFaredlSet::LoadRows(TDataTable& result) {
+  // Column positions are found once; each row is then copied cell by cell.
+  QVector<int> from(FieldCount());
+  for (int c = 0; c < FieldCount(); ++c) from[c] = result.FieldIndex(FieldDef(c).Name);
+  QVector<QVector<QVariant>> rows;
+  const int count = result.RecordCount();
+  rows.reserve(count);
+  for (int r = 0; r < count; ++r) {
+    QVector<QVariant> row(FieldCount());
+    for (int c = 0; c < row.size(); ++c)
+      if (from.at(c) >= 0) row[c] = Normalized(c, result.Cell(r, from.at(c)));
+    ApplyRule(row);
+    rows.append(std::move(row));
+  }
+  SetRows(std::move(rows));
+}
+
 void TFaredlSet::AppendLine(const RFaredl& line) {
   Append();
   const QVector<QVariant> row = Row(line);

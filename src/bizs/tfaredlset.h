@@ -31,6 +31,9 @@ class TFaredlSet : public TYlClientDataSet {
   RFaredls AsDatas() const;
   // Replaces every line; the line rule runs on each unless Loading is set.
   void SetAsDatas(const RFaredls& lines);
+  // Replaces every line by the rows of a result that names the line's columns (stored lines
+  // joined to their rooms); the line rule runs on each unless Loading is set.
+  void LoadRows(TDataTable& result);
   // Appends a line and posts it through the line rule.
   void AppendLine(const RFaredl& line);
   // Empties the table (and opens it when closed).
