@@ -8,6 +8,7 @@
 #include "data/eylerror.h"
 #include "data/messageservice.h"
 #include "data/recordconventions.h"
+#include "data/tclock.h"
 #include "data/tdatabase.h"
 #include "data/toperator.h"
 #include "data/trecordset.h"
@@ -19,6 +20,12 @@ const TDocumentRules& Rules() {
   static const TDocumentRules rules(TDocumentRules::TKind::FareBill);
   return rules;
 }
+
+// A save refused by a check of its guard; everything is rolled back and the text is shown.
+class EBillRefused : public EYlError {
+ public:
+  using EYlError::EYlError;
+};
 
 // Advisory lock space of bill saves on a server database: saves of one fee item run one at a time.
 constexpr int BillLockSpace = 5101;
@@ -87,7 +94,7 @@ void TFareBill::NewBill() {
   m_master.FarekindId = 1;
   m_details->Clear();
   m_details->SetLoading(false);
-  LoadBillItem(1, m_item);
+  TFareItemSet::LoadDocument(1, m_item);
   m_details->SetFareItem(m_item);
 }
 
@@ -95,8 +102,8 @@ bool TFareBill::Generate(const RFare& header, QString* message) {
   QString dummy;
   QString& msg = message ? *message : dummy;
   msg.clear();
-  RBillItem item;
-  if (header.FareId < 1 || !LoadBillItem(header.FareId, item)) {
+  RFareItem item;
+  if (header.FareId < 1 || !TFareItemSet::LoadDocument(header.FareId, item)) {
     msg = QStringLiteral("请选择费用项目.");
     return false;
   }
@@ -131,7 +138,7 @@ bool TFareBill::Generate(const RFare& header, QString* message) {
   w->SetValue(QStringLiteral("CheckinIf"), Nullable(header.CheckinOnly));
   if (rooms.Open() < 0) throw EYlError(QStringLiteral("无法读取房间"));
 
-  const QDate today = Today();
+  const QDate today = BusinessToday();
   const int cId = rooms.FieldIndex(QStringLiteral("Id")), cName = rooms.FieldIndex(QStringLiteral("Name")),
             cUnit = rooms.FieldIndex(QStringLiteral("UnitNo")),
             cHouse = rooms.FieldIndex(QStringLiteral("HouseName")),
@@ -193,7 +200,7 @@ void TFareBill::AddRoomLine(const RRoom& room) {
   l.UseArea = Nullable(room.UseArea);
   l.Price = m_item.Price;
   const TBillPeriod p =
-      BillPeriod(AddLineStart(last.isValid() ? QVariant(last) : QVariant(), Today()), m_item.Periods);
+      BillPeriod(AddLineStart(last.isValid() ? QVariant(last) : QVariant(), BusinessToday()), m_item.Periods);
   l.Posdate1 = p.Posdate1;
   l.Posdate2 = p.Posdate2;
   l.Payline = p.Payline;
@@ -245,7 +252,7 @@ QStringList TFareBill::PaidLinesTouched(int billId, const RFaredls* lines) {
   return rooms;
 }
 
-QStringList TFareBill::DuplicateStarts(int fareId, const RFaredls& lines) {
+QStringList TFareBill::DuplicateStarts(int fareId, int billId, const RFaredls& lines) {
   QDate first, last;
   for (const RFaredl& l : lines) {
     if (l.dlId > 0) continue;
@@ -264,9 +271,15 @@ QStringList TFareBill::DuplicateStarts(int fareId, const RFaredls& lines) {
            MakeParam(QStringLiteral("First"), QDateTime(first, QTime(0, 0))),
            MakeParam(QStringLiteral("Last"), QDateTime(last.addDays(1), QTime(0, 0)))}) < 0)
     throw EYlError(QStringLiteral("无法读取已收费期间"));
+  QSet<int> kept;
+  for (const RFaredl& l : lines)
+    if (l.dlId > 0) kept.insert(l.dlId);
   QSet<QPair<int, qint64>> stored;
-  for (int r = 0; r < rs.RecordCount(); ++r)
+  for (int r = 0; r < rs.RecordCount(); ++r) {
+    // Lines of this bill that the save removes are no charge any more.
+    if (billId > 0 && rs.Cell(r, 2).toInt() == billId && !kept.contains(rs.Cell(r, 3).toInt())) continue;
     stored.insert({rs.Cell(r, 0).toInt(), TDataTable::ToDateTime(rs.Cell(r, 1)).date().toJulianDay()});
+  }
   for (const RFaredl& l : lines) {
     if (l.dlId > 0) continue;
     const QDate d = TDataTable::ToDateTime(l.Posdate1).date();
@@ -283,97 +296,79 @@ bool TFareBill::Save(QString* message) {
   RFare m = m_master;
   RFaredls lines = m_details->AsDatas();
   const QString login = CurrentOperator().LoginId;
-  TDatabase& db = TheDatabase();
-  TTransaction tx(db);
-  SerialiseFareItem(m.FareId);
 
-  const bool isNew = m.Id == 0;
-  if (isNew) {
-    m.Id = NextKey(QStringLiteral("farebill"));
-    m.BillTime = QDateTime::currentDateTime();
-    m.Code = NextCode(QStringLiteral("farebill"), QStringLiteral("FY"));
-    const int n = db.ExecuteCount(
-        QStringLiteral("insert into farebill(Code,Title, FareId, CommunityId, HouseId, Billman, BillTime, "
-                       "[Notes], Id)values(:Code,:Title,:FareId,:CommunityId,:HouseId, :Billman, :BillTime, "
-                       ":Notes, :Id)"),
-        {MakeParam(QStringLiteral("Code"), m.Code), MakeParam(QStringLiteral("Title"), m.Title),
-         MakeParam(QStringLiteral("FareId"), m.FareId),
-         MakeParam(QStringLiteral("CommunityId"), Nullable(m.CommunityId)),
-         MakeParam(QStringLiteral("HouseId"), Nullable(m.HouseId)),
-         MakeParam(QStringLiteral("Billman"), m.Billman), MakeParam(QStringLiteral("BillTime"), m.BillTime),
-         MakeParam(QStringLiteral("Notes"), m.Notes), MakeParam(QStringLiteral("Id"), m.Id)});
-    if (n != 1) {
-      msg = QStringLiteral("主表insert未返回正确标识,原因未知.");
-      return false;
-    }
-  } else {
-    const int n = db.ExecuteCount(
-        QStringLiteral(
-            "update farebill set Title=:Title, FareId=:FareId, CommunityId=:CommunityId, "
-            "HouseId=:HouseId, [Notes]=:Notes where Id=:Id and Billman=:Billman and CheckTime is null"),
-        {MakeParam(QStringLiteral("Title"), m.Title), MakeParam(QStringLiteral("FareId"), m.FareId),
-         MakeParam(QStringLiteral("CommunityId"), Nullable(m.CommunityId)),
-         MakeParam(QStringLiteral("HouseId"), Nullable(m.HouseId)),
-         MakeParam(QStringLiteral("Notes"), m.Notes), MakeParam(QStringLiteral("Id"), m.Id),
-         MakeParam(QStringLiteral("Billman"), login)});
-    if (n != 1) {
-      msg = Rules().UpdateRefusal(m.Id, login);
-      return false;
-    }
-    const QStringList paid = PaidLinesTouched(m.Id, &lines);
-    if (!paid.isEmpty()) {
-      msg = QStringLiteral("%1的费用已经收款,不允许修改或删除.").arg(RoomList(paid));
-      return false;
-    }
-  }
-
-  // Stored lines no longer in the bill go first; new lines contribute keys that match nothing.
-  QString keys;
-  if (lines.isEmpty()) {
-    keys = QStringLiteral("-1, -2");
-  } else {
-    for (const RFaredl& l : lines) keys += u',' + QString::number(l.dlId);
-    keys.remove(0, 1);
-  }
-  db.Execute(QStringLiteral("delete from faredls where MastId=%1 and dlId not in (%2)").arg(m.Id).arg(keys));
-
-  const QStringList twice = DuplicateStarts(m.FareId, lines);
-  if (!twice.isEmpty()) {
-    msg = QStringLiteral("%1已有同一起收日期的该项费用,不能重复收费.").arg(RoomList(twice));
-    return false;
-  }
-
-  const QString insertSql = QStringLiteral(
+  TDocumentStatements doc;
+  doc.MasterTable = QStringLiteral("farebill");
+  doc.MasterInsert = QStringLiteral(
+      "insert into farebill(Code,Title, FareId, CommunityId, HouseId, Billman, BillTime, [Notes], "
+      "Id)values(:Code,"
+      ":Title,:FareId,:CommunityId,:HouseId, :Billman, :BillTime, :Notes, :Id)");
+  doc.MasterUpdate = QStringLiteral(
+      "update farebill set Title=:Title, FareId=:FareId, CommunityId=:CommunityId, HouseId=:HouseId, "
+      "[Notes]=:Notes where Id=:Id and Billman=:Billman and CheckTime is null");
+  doc.DetailTable = QStringLiteral("faredls");
+  doc.DetailKey = QStringLiteral("dlId");
+  doc.LinkColumn = QStringLiteral("MastId");
+  doc.DetailInsert = QStringLiteral(
       "insert into faredls(MastId, RoomId, Price, Fund, Posdate1, Posdate2, Payline, "
       "dlId)values(:MastId,:RoomId, "
       ":Price, :Fund,:Posdate1,:Posdate2,:Payline,:dlId)");
-  const QString updateSql = QStringLiteral(
+  doc.DetailUpdate = QStringLiteral(
       "update faredls set MastId=:MastId, RoomId=:RoomId, Price=:Price, Fund=:Fund, Posdate1=:Posdate1, "
       "Posdate2=:Posdate2, Payline=:Payline where dlId=:dlId");
-  // New lines take consecutive keys after the largest one. The local file has one writer; on a
-  // server a key another workstation takes meanwhile fails the insert, which rolls back.
-  int nextLine = 0;
-  for (RFaredl& l : lines) {
-    const bool newLine = l.dlId < 1;
-    if (newLine) {
-      if (nextLine == 0) nextLine = NextKey(QStringLiteral("faredls"), QStringLiteral("dlId"));
-      l.dlId = nextLine++;
+
+  TDocumentBinding b;
+  b.MasterKey = &m.Id;
+  b.MasterParams = [&m, &login](bool isNew) {
+    TDBParameters p{MakeParam(QStringLiteral("Title"), m.Title),
+                    MakeParam(QStringLiteral("FareId"), m.FareId),
+                    MakeParam(QStringLiteral("CommunityId"), Nullable(m.CommunityId)),
+                    MakeParam(QStringLiteral("HouseId"), Nullable(m.HouseId)),
+                    MakeParam(QStringLiteral("Notes"), m.Notes)};
+    if (isNew) {
+      // The code and the making time belong to the first save, inside its transaction.
+      m.BillTime = BusinessNow();
+      m.Code = NextCode(QStringLiteral("farebill"), QStringLiteral("FY"));
+      p << MakeParam(QStringLiteral("Code"), m.Code) << MakeParam(QStringLiteral("Billman"), m.Billman)
+        << MakeParam(QStringLiteral("BillTime"), m.BillTime);
+    } else {
+      p << MakeParam(QStringLiteral("Billman"), login);
     }
-    const int n = db.ExecuteCount(
-        newLine ? insertSql : updateSql,
-        {MakeParam(QStringLiteral("MastId"), m.Id), MakeParam(QStringLiteral("RoomId"), l.RoomId),
-         MakeParam(QStringLiteral("Price"), Nullable(l.Price)),
-         MakeParam(QStringLiteral("Fund"), Nullable(l.Fund)),
-         MakeParam(QStringLiteral("Posdate1"), Nullable(l.Posdate1)),
-         MakeParam(QStringLiteral("Posdate2"), Nullable(l.Posdate2)),
-         MakeParam(QStringLiteral("Payline"), Nullable(l.Payline)),
-         MakeParam(QStringLiteral("dlId"), l.dlId)});
-    if (n != 1) {
-      msg = QStringLiteral("主表insert未返回正确标识,原因未知.");
-      return false;
+    return p;
+  };
+  b.LineCount = lines.size();
+  b.LineKey = [&lines](int i) -> int& { return lines[i].dlId; };
+  b.LineParams = [&lines](int i) {
+    const RFaredl& l = lines.at(i);
+    return TDBParameters{MakeParam(QStringLiteral("RoomId"), l.RoomId),
+                         MakeParam(QStringLiteral("Price"), Nullable(l.Price)),
+                         MakeParam(QStringLiteral("Fund"), Nullable(l.Fund)),
+                         MakeParam(QStringLiteral("Posdate1"), Nullable(l.Posdate1)),
+                         MakeParam(QStringLiteral("Posdate2"), Nullable(l.Posdate2)),
+                         MakeParam(QStringLiteral("Payline"), Nullable(l.Payline))};
+  };
+  b.UpdateFailMessage = [&m, &login] { return Rules().UpdateRefusal(m.Id, login); };
+  // Inside the save's transaction, before anything is written: saves of this fee item wait for
+  // each other; paid lines are locked and must stay as stored; no room is charged twice for the
+  // same period start.
+  b.Guard = [this, &m, &lines] {
+    SerialiseFareItem(m.FareId);
+    if (m.Id > 0) {
+      const QStringList paid = PaidLinesTouched(m.Id, &lines);
+      if (!paid.isEmpty())
+        throw EBillRefused(QStringLiteral("%1的费用已经收款,不允许修改或删除.").arg(RoomList(paid)));
     }
+    const QStringList twice = DuplicateStarts(m.FareId, m.Id, lines);
+    if (!twice.isEmpty())
+      throw EBillRefused(QStringLiteral("%1已有同一起收日期的该项费用,不能重复收费.").arg(RoomList(twice)));
+  };
+
+  try {
+    if (!SaveDocument(doc, b, &msg)) return false;
+  } catch (const EBillRefused& e) {
+    msg = e.Message();
+    return false;
   }
-  tx.Commit();
   // The bill on screen takes its stored keys, code and making time, so the next save updates it.
   Load(m.Id);
   return true;
@@ -426,7 +421,7 @@ bool TFareBill::Load(int id) {
     for (int r = 0; r < p.RecordCount(); ++r) paid.insert(p.Cell(r, 0).toInt());
   }
 
-  LoadBillItem(h.FareId, m_item);
+  TFareItemSet::LoadDocument(h.FareId, m_item);
   m_master = h;
   m_details->SetLoading(true);
   m_details->LoadRows(d);

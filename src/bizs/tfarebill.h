@@ -2,7 +2,6 @@
 
 #include <QObject>
 
-#include "bizs/billitem.h"
 #include "bizs/rfare.h"
 #include "bizs/tfaredlset.h"
 #include "objs/troomset.h"
@@ -16,7 +15,7 @@ class TFareBill : public QObject {
  public:
   explicit TFareBill(QObject* owner = nullptr);
 
-  const RBillItem& Item() const { return m_item; }
+  const RFareItem& Item() const { return m_item; }
   const RFare& Master() const { return m_master; }
   TFaredlSet* Details() { return m_details; }
 
@@ -39,11 +38,6 @@ class TFareBill : public QObject {
   // Audits the bill, or withdraws its audit (auditor only). Needs the audit right.
   bool ToggleAudit();
 
-  // The day generation and added lines count from (their start is the day after); the
-  // workstation's date unless set, e.g. to bill past months.
-  void SetToday(const QDate& today) { m_today = today; }
-  QDate Today() const { return m_today.isValid() ? m_today : QDate::currentDate(); }
-
   static int PriorId(int id);
   static int NextId(int id);
   static bool LatestId(int& id);
@@ -52,12 +46,12 @@ class TFareBill : public QObject {
   // Locks the bill's stored lines and answers the rooms of paid lines that lines (the bill as it
   // is to be stored; null: deleted) would change or remove.
   QStringList PaidLinesTouched(int billId, const RFaredls* lines);
-  // Rooms of new lines that start on the same day as a stored line of the same item and room.
-  QStringList DuplicateStarts(int fareId, const RFaredls& lines);
+  // Rooms of new lines that start on the same day as a stored line of the same item and room,
+  // not counting stored lines of bill billId that the save removes.
+  QStringList DuplicateStarts(int fareId, int billId, const RFaredls& lines);
   void SerialiseFareItem(int fareId);
 
-  RBillItem m_item;
-  QDate m_today;
+  RFareItem m_item;
   RFare m_master;
   TFaredlSet* m_details;
 };

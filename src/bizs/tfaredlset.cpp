@@ -29,8 +29,8 @@ TFaredlSet::TFaredlSet(QObject* owner) : TYlClientDataSet(owner) {
 }
 
 void TFaredlSet::SetFareItemById(int id) {
-  RBillItem item;
-  LoadBillItem(id, item);
+  RFareItem item;
+  TFareItemSet::LoadDocument(id, item);
   SetFareItem(item);
 }
 

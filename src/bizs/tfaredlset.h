@@ -2,9 +2,9 @@
 
 #include <QSet>
 
-#include "bizs/billitem.h"
 #include "bizs/rfare.h"
 #include "data/tylclientdataset.h"
+#include "objs/tfareitemset.h"
 
 // The lines of the bill on screen, in memory. Every line posted goes through the line rule, so its
 // amount follows its price and the room's area under the fee item's charging method; while stored
@@ -17,8 +17,8 @@ class TFaredlSet : public TYlClientDataSet {
  public:
   explicit TFaredlSet(QObject* owner = nullptr);
 
-  const RBillItem& Item() const { return m_item; }
-  void SetFareItem(const RBillItem& item) { m_item = item; }
+  const RFareItem& Item() const { return m_item; }
+  void SetFareItem(const RFareItem& item) { m_item = item; }
   // Reads fee item id and makes it the item; an unknown key leaves an empty item.
   void SetFareItemById(int id);
 
@@ -90,7 +90,7 @@ class TFaredlSet : public TYlClientDataSet {
  private:
   void ApplyRule(QVector<QVariant>& row) const;
 
-  RBillItem m_item;
+  RFareItem m_item;
   bool m_loading = false;
   QSet<int> m_paid;
 };

@@ -6,8 +6,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "bizs/billitem.h"
 #include "data/toperator.h"
+#include "objs/tfareitemset.h"
 #include "uis/tcombobox.h"
 
 namespace {
@@ -20,7 +20,11 @@ TFareBillDlgFrm::TFareBillDlgFrm(QWidget* parent) : TADlgFrm(parent) {
   auto* form = new QFormLayout(Body());
   edtFare1 = new QComboBox(this);
   edtFare1->setObjectName(QStringLiteral("edtFare1"));
-  for (const RBillItem& item : LoadBillableItems()) {
+  // Every fee item that is not metered: metered items are billed through meter readings.
+  TFareItemSet items;
+  items.Open(-1);
+  for (items.First(); !items.Eof(); items.Next()) {
+    const RFareItem item = items.LoadRecord();
     edtFare1->addItem(item.Name, item.Id);
     edtFare1->setItemData(edtFare1->count() - 1, item.Periods, ItemRole + 1);
     edtFare1->setItemData(edtFare1->count() - 1, item.KindId, ItemRole + 2);

@@ -1,12 +1,13 @@
 #include "maint/tdemobills.h"
 
-#include "bizs/billitem.h"
 #include "bizs/documentrules.h"
 #include "bizs/tfarebill.h"
 #include "data/recordconventions.h"
+#include "data/tclock.h"
 #include "data/tdatabase.h"
 #include "data/toperator.h"
 #include "data/trecordset.h"
+#include "objs/tfareitemset.h"
 
 namespace {
 
@@ -17,7 +18,8 @@ int Count(const QString& table) {
 
 }  // namespace
 
-bool TDemoBills::Fill(QString& message, const QDate& today) {
+bool TDemoBills::Fill(QString& message, const QDate& day) {
+  const QDate today = day.isValid() ? day : BusinessToday();
   if (Count(QStringLiteral("farebill")) > 0) {
     message = QStringLiteral("数据库中已有收费单据,未生成演示单据。");
     return false;
@@ -26,7 +28,10 @@ bool TDemoBills::Fill(QString& message, const QDate& today) {
     message = QStringLiteral("没有房间,未生成演示单据。");
     return false;
   }
-  const QVector<RBillItem> items = LoadBillableItems();
+  QVector<RFareItem> items;
+  TFareItemSet list;
+  list.Open(-1);
+  for (list.First(); !list.Eof(); list.Next()) items.append(list.LoadRecord());
   if (items.isEmpty()) {
     message = QStringLiteral("没有可生成单据的费用项目,未生成演示单据。");
     return false;
@@ -38,10 +43,9 @@ bool TDemoBills::Fill(QString& message, const QDate& today) {
   const QDate first(today.year() - 1, today.month(), 1);
   const TDocumentRules rules(TDocumentRules::TKind::FareBill);
   int bills = 0, lines = 0;
-  for (const RBillItem& item : items) {
+  for (const RFareItem& item : items) {
     if (item.Periods < 1) continue;
     TFareBill bill;
-    bill.SetToday(first.addDays(-1));
     for (int month = 0; month < 12; month += item.Periods) {
       RFare h;
       h.FareId = item.Id;
@@ -50,6 +54,8 @@ bool TDemoBills::Fill(QString& message, const QDate& today) {
       const QDate start = first.addMonths(month);
       h.Title = QStringLiteral("%1年%2月%3").arg(start.year()).arg(start.month()).arg(item.Name);
       QString why;
+      // Rooms never billed start the day after the day the office generated the first bill.
+      const TFixedClock madeOn(QDateTime(start.addDays(-1), QTime(9, 0)));
       if (!bill.Generate(h, &why) || !bill.Save(&why)) {
         CurrentOperator() = previous;
         message = why;

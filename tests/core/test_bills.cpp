@@ -9,6 +9,7 @@
 #include "bizs/tfarebill.h"
 #include "bizs/tfarebillset.h"
 #include "data/eylerror.h"
+#include "data/tclock.h"
 #include "data/toperator.h"
 #include "data/trecordset.h"
 #include "registerfixture.h"
@@ -19,8 +20,9 @@ QDateTime Day(int y, int m, int d) {
   return QDateTime(QDate(y, m, d), QTime(0, 0));
 }
 
+// The business clock stands at 2013-05-20 in these tests.
 QDateTime Tomorrow() {
-  return QDateTime(QDate::currentDate().addDays(1), QTime(0, 0));
+  return QDateTime(QDate(2013, 5, 21), QTime(0, 0));
 }
 
 class BillTest : public RegisterFixture {
@@ -28,6 +30,7 @@ class BillTest : public RegisterFixture {
   void SetUp() override {
     RegisterFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
+    m_clock = std::make_unique<TFixedClock>(QDateTime(QDate(2013, 5, 20), QTime(10, 0)));
     AddItem(1, "物业费", 3, 1.2, 1);
     AddItem(2, "卫生费", 1, 10, 3);
     AddItem(3, "车位费", 5, 100, 1);
@@ -38,8 +41,11 @@ class BillTest : public RegisterFixture {
   }
   void TearDown() override {
     CurrentOperator().Clear();
+    m_clock.reset();
     RegisterFixture::TearDown();
   }
+
+  std::unique_ptr<TFixedClock> m_clock;
 
   void AddItem(int id, const char* name, int kind, double price, int periods) {
     Db().Execute(
