@@ -116,6 +116,10 @@ bool TFareBill::Generate(const RFare& header, QString* message) {
   m_details->SetLoading(false);
   m_master = header;
   m_master.Id = 0;
+  // The names shown with the bill are the item's own, whoever made the header.
+  m_master.FareName = m_item.Name;
+  m_master.FarekindId = m_item.KindId;
+  m_master.FarekindName = m_item.KindName;
 
   // The end of the latest period billed per room for this item, over all bills.
   QHash<int, QVariant> lastEnds;

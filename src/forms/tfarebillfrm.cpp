@@ -187,10 +187,15 @@ void TFareBillFrm::ShowMaster() {
 }
 
 bool TFareBillFrm::LoadBill(int id) {
+  // No cell editor opens while the lines are replaced; the loaded bill's state decides after.
+  DBGrid1->SetReadOnly(true);
   m_quiet = true;
   const bool found = id > 0 && m_bill->Load(id);
   m_quiet = false;
-  if (!found) return false;
+  if (!found) {
+    SetState(m_state);
+    return false;
+  }
   ShowMaster();
   StoredState();
   return true;
