@@ -202,7 +202,7 @@ TEST(StartupTest, FreshHomeFirstLoginSetsThePasswordAndShowsTheDesktop) {
   }
   EXPECT_EQ(spots.size(), 11) << "a new database's sa starts with a tidy desktop";
   // The register's screens are registered; every other command is not offered yet.
-  const QSet<QString> offered{"RoomInfoAction1", "SaleListAction1", "CheckinListAction1"};
+  const QSet<QString> offered{"RoomInfoAction1", "SaleListAction1", "CheckinListAction1", "FareBillAction1"};
   for (QAction* a : main->Actions())
     EXPECT_EQ(a->isEnabled(), offered.contains(a->objectName())) << a->objectName().toStdString();
   QTest::qWait(50);
