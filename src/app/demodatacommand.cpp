@@ -6,6 +6,7 @@
 
 #include "data/tconfiger.h"
 #include "data/tdatabase.h"
+#include "maint/tdemobills.h"
 #include "maint/tdemoestate.h"
 
 bool WantsDemoData(int argc, char** argv) {
@@ -29,6 +30,10 @@ int RunDemoData(int argc, char** argv) {
   QString message;
   const bool filled = TDemoEstate::Fill(message);
   out << message << Qt::endl;
+  if (filled) {
+    TDemoBills::Fill(message);
+    out << message << Qt::endl;
+  }
   TheDatabase().SetConnected(false);
   return filled ? 0 : 1;
 }

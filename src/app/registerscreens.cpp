@@ -2,6 +2,7 @@
 
 #include "forms/tcheckinlistfrm.h"
 #include "forms/tcompanyinfofrm.h"
+#include "forms/tfarebillfrm.h"
 #include "forms/tfareiteminfofrm.h"
 #include "forms/tmeterlistfrm.h"
 #include "forms/troominfofrm.h"
@@ -15,6 +16,7 @@ void RegisterScreens(Tmall& mall) {
   // command left out is shown disabled in the main window.
   TCompanyInfoFrm::Register(mall);
   TRoomInfoFrm::Register(mall);
+  TFareBillFrm::Register(mall);
   TSaleListFrm::Register(mall);
   TCheckinListFrm::Register(mall);
   TFareitemInfoFrm::Register(mall);

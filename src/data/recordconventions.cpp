@@ -167,10 +167,15 @@ bool SaveDocumentOnce(const TDocumentStatements& doc, TDocumentBinding& b, QStri
   db.Execute(QStringLiteral("delete from %1 where %2=%3 and %4 not in (%5)")
                  .arg(doc.DetailTable, doc.LinkColumn, QString::number(masterKey), doc.DetailKey, keys));
 
+  // New lines take consecutive keys after the largest one, read once: another workstation's rows
+  // are no more visible to a second read inside this transaction than to the first, and a key it
+  // takes meanwhile makes the insert fail and the whole save run again.
+  int nextLineKey = 0;
   for (int i = 0; i < b.LineCount; ++i) {
     int& lineKey = b.LineKey(i);
     const bool newLine = lineKey < 1;
-    const int key = newLine ? NextKey(doc.DetailTable, doc.DetailKey) : lineKey;
+    if (newLine && nextLineKey == 0) nextLineKey = NextKey(doc.DetailTable, doc.DetailKey);
+    const int key = newLine ? nextLineKey++ : lineKey;
     TDBParameters line = b.LineParams(i);
     line.append(MakeParam(doc.LinkColumn, masterKey));
     line.append(MakeParam(doc.DetailKey, key));

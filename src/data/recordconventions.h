@@ -60,7 +60,7 @@ struct TDocumentBinding {
 };
 
 // Saves master and lines: new master gets max+1; stored lines missing from the document are
-// deleted; new lines get max+1 each (read again before each line); kept lines are updated.
+// deleted; new lines get consecutive keys after the detail table's max; kept lines are updated.
 // On failure everything is rolled back, message says why, and the keys the call handed out are
 // taken back (a later save cannot update a row another workstation inserted under them).
 // Statement errors roll back and raise again. A save that loses a key or code to another

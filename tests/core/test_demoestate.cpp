@@ -2,6 +2,7 @@
 
 #include "data/tpicklistset.h"
 #include "data/trecordset.h"
+#include "maint/tdemobills.h"
 #include "maint/tdemoestate.h"
 #include "objs/tfareitemset.h"
 #include "objs/tmeterset.h"
@@ -98,3 +99,29 @@ TEST_P(DemoEstateTest, FillsFeeItemsAndMeters) {
 }
 
 }  // namespace
+
+TEST_P(DemoEstateTest, AYearOfBillsForEveryBilledItem) {
+  QString message;
+  EXPECT_FALSE(TDemoBills::Fill(message, QDate(2013, 3, 15)));  // no rooms yet
+  ASSERT_TRUE(TDemoEstate::Fill(message)) << message.toStdString();
+  ASSERT_TRUE(TDemoBills::Fill(message, QDate(2013, 3, 15))) << message.toStdString();
+  TRecordSet rs;
+  // Monthly items: twelve bills, March 2012 to February 2013, every room once per month.
+  rs.Open(
+      "select a.Periods, count(distinct b.Id), count(d.dlId), min(d.Posdate1), max(d.Posdate2) from farebill "
+      "b "
+      "inner join fareitems a on a.Id=b.FareId inner join faredls d on d.MastId=b.Id group by a.Id, "
+      "a.Periods");
+  ASSERT_GT(rs.RecordCount(), 0);
+  const int rooms = Count("select count(0) from rooms");
+  for (rs.First(); !rs.Eof(); rs.Next()) {
+    const int periods = rs.Fields(0).AsInteger();
+    EXPECT_EQ(rs.Fields(1).AsInteger(), (12 + periods - 1) / periods);
+    EXPECT_EQ(rs.Fields(2).AsInteger(), rs.Fields(1).AsInteger() * rooms);
+    EXPECT_EQ(rs.Fields(3).AsDateTime().date(), QDate(2012, 3, 1));
+  }
+  // The bills of the months that ended two months ago or earlier are audited.
+  EXPECT_GT(Count("select count(0) from farebill where CheckTime is not null"), 0);
+  EXPECT_GT(Count("select count(0) from farebill where CheckTime is null"), 0);
+  EXPECT_FALSE(TDemoBills::Fill(message, QDate(2013, 3, 15)));
+}
