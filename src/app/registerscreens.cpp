@@ -2,6 +2,8 @@
 
 #include "forms/tcheckinlistfrm.h"
 #include "forms/tcompanyinfofrm.h"
+#include "forms/tmeterposqueryfrm.h"
+#include "forms/tposeditfrm.h"
 #include "forms/troominfofrm.h"
 #include "forms/tsalelistfrm.h"
 #include "framework/tmall.h"
@@ -15,4 +17,6 @@ void RegisterScreens(Tmall& mall) {
   TRoomInfoFrm::Register(mall);
   TSaleListFrm::Register(mall);
   TCheckinListFrm::Register(mall);
+  TPosEditFrm::Register(mall);
+  TMeterposQueryFrm::Register(mall);
 }
