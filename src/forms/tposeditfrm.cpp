@@ -466,7 +466,7 @@ void TPosEditFrm::Confirm() {
       edtThePos1->setFocus();
       return;
     }
-    if (edtSkip1->isVisible()) {
+    if (m_mode == TMode::NewRoom) {
       ShowInfo(QStringLiteral("抄表记录成功!"));
       ClearPanel();
       edtMeter1->setFocus();
