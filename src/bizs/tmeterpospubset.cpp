@@ -15,7 +15,7 @@ const TRecordDesc<RMeterpos>& TMeterpospubSet::Desc() {
     d.Int(&RMeterpos::MeterId, "MeterId").Hidden();
     d.Text(&RMeterpos::ItemName, "ItemName", 50, "费用名称").Width(90).Joined();
     d.Text(&RMeterpos::MeterCode, "MeterCode", 50, "表号").Width(80).Joined();
-    d.Text(&RMeterpos::ShareStyleName, "ShareStyleName", 50, "分摊方式").Width(90).Joined();
+    d.Text(&RMeterpos::ShareStyleName, "ShareStyleName", 50, "分摊方式").Width(120).Joined();
     d.Real(&RMeterpos::PrePos, "PrePos", "上次抄表");
     d.Real(&RMeterpos::ThePos, "ThePos", "本次抄表");
     d.Real(&RMeterpos::UsePos, "UsePos", "本期用量");
