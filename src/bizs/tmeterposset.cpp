@@ -1,5 +1,7 @@
 #include "bizs/tmeterposset.h"
 
+#include <cmath>
+
 #include "bizs/tmeterposhareset.h"
 #include "bizs/tmeterpospubset.h"
 #include "data/recordconventions.h"
@@ -139,7 +141,10 @@ double TMeterposSet::LastReading(int meterId) {
 }
 
 void TMeterposSet::Recalculate(const RFareItem& item, RMeterpos& r) {
-  const double usage = r.ThePos.toDouble() - r.PrePos.toDouble();
+  // The difference of two typed positions carries binary noise (4767.2 - 4671.2 gives
+  // 95.99999999999909); the usage is the decimal difference, so that the amount is the price
+  // times the usage as shown.
+  const double usage = std::round((r.ThePos.toDouble() - r.PrePos.toDouble()) * 1e6) / 1e6;
   const double price = TierPrice(item, usage);
   r.UsePos = usage;
   r.Price = price;

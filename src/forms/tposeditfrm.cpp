@@ -277,8 +277,8 @@ void TPosEditFrm::BuildPublicPanel() {
   setTabOrder(btnOk21, Button4);
 }
 
-bool TPosEditFrm::NewRoomReadings(const TSaveHandler<RMeterpos>& save, QWidget* parent, bool modal) {
-  auto* frm = new TPosEditFrm(TMode::NewRoom, save, parent);
+bool TPosEditFrm::RunNew(TMode mode, const TSaveHandler<RMeterpos>& save, QWidget* parent, bool modal) {
+  auto* frm = new TPosEditFrm(mode, save, parent);
   if (!modal) {
     frm->setAttribute(Qt::WA_DeleteOnClose);
     frm->show();
@@ -288,6 +288,10 @@ bool TPosEditFrm::NewRoomReadings(const TSaveHandler<RMeterpos>& save, QWidget* 
   const bool saved = frm->m_saved;
   delete frm;
   return saved;
+}
+
+bool TPosEditFrm::NewRoomReadings(const TSaveHandler<RMeterpos>& save, QWidget* parent, bool modal) {
+  return RunNew(TMode::NewRoom, save, parent, modal);
 }
 
 bool TPosEditFrm::EditRoomReading(const RMeterpos& r, const TSaveHandler<RMeterpos>& save, QWidget* parent) {
@@ -297,16 +301,7 @@ bool TPosEditFrm::EditRoomReading(const RMeterpos& r, const TSaveHandler<RMeterp
 }
 
 bool TPosEditFrm::NewPublicReadings(const TSaveHandler<RMeterpos>& save, QWidget* parent, bool modal) {
-  auto* frm = new TPosEditFrm(TMode::NewPublic, save, parent);
-  if (!modal) {
-    frm->setAttribute(Qt::WA_DeleteOnClose);
-    frm->show();
-    return false;
-  }
-  frm->exec();
-  const bool saved = frm->m_saved;
-  delete frm;
-  return saved;
+  return RunNew(TMode::NewPublic, save, parent, modal);
 }
 
 bool TPosEditFrm::EditPublicReading(const RMeterpos& r, bool editable, const TSaveHandler<RMeterpos>& save,

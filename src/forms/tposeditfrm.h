@@ -89,6 +89,8 @@ class TPosEditFrm : public TaFrm {
 
  private:
   bool IsPublic() const { return m_mode == TMode::NewPublic || m_mode == TMode::EditPublic; }
+  // A form for new readings: modal (true when one was saved) or an ordinary window freed on close.
+  static bool RunNew(TMode mode, const TSaveHandler<RMeterpos>& save, QWidget* parent, bool modal);
   void BuildRoomPanel();
   void BuildPublicPanel();
   void SetEditable(bool editable);

@@ -98,20 +98,20 @@ TDemoEstateReadings::TSummary TDemoEstateReadings::Fill() {
       const QDate day = thisMonth.addMonths(-back).addDays(4);
       RMeterpos r;
       r.PrePos = position;
-      position += Usage(m, day.month(), water);
-      r.ThePos = RoundMoney(position);
+      position = RoundMoney(position + Usage(m, day.month(), water));
+      r.ThePos = position;
       TMeterposSet::Recalculate(fee, r);
       const QDateTime readTime(day, QTime(0, 0));
       Require(db.ExecuteCount(
-          insertReading, {MakeParam("MeterId", m.Id), MakeParam("PrePos", r.PrePos),
-                          MakeParam("ThePos", r.ThePos), MakeParam("UsePos", RoundMoney(r.UsePos.toDouble())),
-                          MakeParam("Price", r.Price), MakeParam("Fund", r.Fund),
-                          MakeParam("Readman", readmen.at(m.Id % 2)), MakeParam("ReadTime", readTime),
-                          MakeParam("Payline", readTime.addMonths(1)), MakeParam("Id", ++readingKey)}));
+          insertReading,
+          {MakeParam("MeterId", m.Id), MakeParam("PrePos", r.PrePos), MakeParam("ThePos", r.ThePos),
+           MakeParam("UsePos", r.UsePos), MakeParam("Price", r.Price), MakeParam("Fund", r.Fund),
+           MakeParam("Readman", readmen.at(m.Id % 2)), MakeParam("ReadTime", readTime),
+           MakeParam("Payline", readTime.addMonths(1)), MakeParam("Id", ++readingKey)}));
       ++done.Readings;
       if (!m.Public) continue;
       RMeterposhares shares = sharesOf.value(m.Id);
-      AllocateShares(m.ShareStyleId, RoundMoney(r.UsePos.toDouble()), r.Fund.toDouble(), shares);
+      AllocateShares(m.ShareStyleId, r.UsePos.toDouble(), r.Fund.toDouble(), shares);
       for (const RMeterposhare& s : shares) {
         Require(db.ExecuteCount(
             insertShare,

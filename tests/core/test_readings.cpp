@@ -474,6 +474,10 @@ TEST(ReadingRecalculate, TierPriceAndAmountInCents) {
   RFareItem plain;
   plain.Price = 1.0;
   RFareItem free;
+  RFareItem cheap;
+  cheap.Price = 0.58;
+  RFareItem dime;
+  dime.Price = 0.1;
   const struct {
     const char* Name;
     const RFareItem& Item;
@@ -490,6 +494,10 @@ TEST(ReadingRecalculate, TierPriceAndAmountInCents) {
       {"no price", free, 0.0, 3.0, 3, 0.0, 0.00},
       {"empty previous position counts 0", plain, QVariant(), 7.0, 7, 1.0, 7.00},
       {"lower than last time", plain, 20.0, 15.0, -5, 1.0, -5.00},
+      // 3.3 - 3.15 is 0.1499999999999999 in binary: the usage is 0.15 and its half cent at
+      // 0.1 is not lost to that noise.
+      {"half a cent after a difference", dime, 3.15, 3.3, 0.15, 0.1, 0.02},
+      {"half a cent", cheap, 4251.95, 4671.2, 419.25, 0.58, 243.17},
   };
   for (const auto& c : cases) {
     RMeterpos r;
