@@ -5,6 +5,8 @@
 #include "forms/tfarebillfrm.h"
 #include "forms/tfareiteminfofrm.h"
 #include "forms/tmeterlistfrm.h"
+#include "forms/tmeterposqueryfrm.h"
+#include "forms/tposeditfrm.h"
 #include "forms/troominfofrm.h"
 #include "forms/tsalelistfrm.h"
 #include "framework/tmall.h"
@@ -21,4 +23,6 @@ void RegisterScreens(Tmall& mall) {
   TCheckinListFrm::Register(mall);
   TFareitemInfoFrm::Register(mall);
   TMeterListFrm::Register(mall);
+  TPosEditFrm::Register(mall);
+  TMeterposQueryFrm::Register(mall);
 }

@@ -76,6 +76,16 @@ const TUpgradeStep Steps[] = {
        db.Execute(
            QStringLiteral("create index if not exists ix_meters_itemcode on meters (ItemId, Code, Id)"));
      }},
+    {4, "reading time and paid-charge lookups",
+     [](TDatabase& db) {
+       // The reading queries select a month of readings; the paid checks look a charge up among
+       // the receipt lines by a bound key, which the partial unique indexes (where > 0) cannot
+       // serve.
+       db.Execute(QStringLiteral("create index if not exists ix_meterpos_readtime on meterpos (ReadTime)"));
+       for (const char* c : {"FaredlId", "PosId", "PoshareId"})
+         db.Execute(QStringLiteral("create index if not exists ix_receiptdls_%1 on receiptdls (%2)")
+                        .arg(QString::fromLatin1(c).toLower(), QString::fromLatin1(c)));
+     }},
 };
 
 void EnsureVersionTable(TDatabase& db) {

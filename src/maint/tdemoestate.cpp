@@ -8,6 +8,7 @@
 #include "data/tpicklistset.h"
 #include "data/trecordset.h"
 #include "maint/tdemoestatefees.h"
+#include "maint/tdemoestatereadings.h"
 #include "objs/tcheckinset.h"
 #include "objs/tcommunityset.h"
 #include "objs/thouseset.h"
@@ -244,6 +245,9 @@ bool TDemoEstate::Fill(QString& message, int scale, TSummary* summary) {
     done.FareItems = fees.Items;
     done.Meters = fees.RoomMeters + fees.PublicMeters;
     done.MeterShares = fees.Shares;
+    const TDemoEstateReadings::TSummary readings = TDemoEstateReadings::Fill();
+    done.Readings = readings.Readings;
+    done.ReadingShares = readings.Shares;
     MergePickList(TPickListSet::Constructype, Constructypes);
     MergePickList(TPickListSet::Roomtype, Roomtypes);
     MergePickList(TPickListSet::Orientation, Orientations);

@@ -17,6 +17,8 @@ class TDemoEstate {
     int FareItems = 0;
     int Meters = 0;  // room and public meters
     int MeterShares = 0;
+    int Readings = 0;  // a year of monthly readings, room and public
+    int ReadingShares = 0;
   };
 
   // Fills the register of the connected database in one transaction. Refuses, changing nothing,

@@ -1,0 +1,123 @@
+#include "bizs/tmeterpospubset.h"
+
+#include "bizs/tmeterposhareset.h"
+#include "bizs/tmeterposset.h"
+#include "data/recordconventions.h"
+#include "data/tdatabase.h"
+#include "data/trecordset.h"
+
+TMeterpospubSet::TMeterpospubSet(QObject* owner) : TTableSet(owner), m_where(new TMeterposWhere(this)) {}
+
+const TRecordDesc<RMeterpos>& TMeterpospubSet::Desc() {
+  static const TRecordDesc<RMeterpos> d = [] {
+    TRecordDesc<RMeterpos> d;
+    d.Key(&RMeterpos::Id);
+    d.Int(&RMeterpos::MeterId, "MeterId").Hidden();
+    d.Text(&RMeterpos::ItemName, "ItemName", 50, "费用名称").Width(90).Joined();
+    d.Text(&RMeterpos::MeterCode, "MeterCode", 50, "表号").Width(80).Joined();
+    d.Text(&RMeterpos::ShareStyleName, "ShareStyleName", 50, "分摊方式").Width(120).Joined();
+    d.Real(&RMeterpos::PrePos, "PrePos", "上次抄表");
+    d.Real(&RMeterpos::ThePos, "ThePos", "本次抄表");
+    d.Real(&RMeterpos::UsePos, "UsePos", "本期用量");
+    d.Real(&RMeterpos::Price, "Price", "单价");
+    d.Real(&RMeterpos::Fund, "Fund", "金额");
+    d.Text(&RMeterpos::Readman, "Readman", 30, "抄表人").Width(70);
+    d.Date(&RMeterpos::ReadTime, "ReadTime", "抄表时间").Width(90);
+    return d;
+  }();
+  return d;
+}
+
+QString TMeterpospubSet::SqlForWhere() {
+  return TCustomWhere::ApplyWhere(QString::fromUtf8(SqlTemplate), m_where->PubCondition());
+}
+
+int TMeterpospubSet::Open() {
+  const QString sql = SqlForWhere();
+  return TRecordSet::Open(sql, m_where->Params());
+}
+
+bool TMeterpospubSet::LoadDocument(int id, RMeterpos& r) {
+  r = RMeterpos();
+  TRecordSet rs;
+  if (rs.Open(
+          QStringLiteral("select p.*, m.ItemId, m.Code as MeterCode, t.Name as ItemName,  m.ShareStyleId, "
+                         "y.Name as ShareStyleName  from (((meterpos p left join meters m on "
+                         "m.Id=p.MeterId)  left join fareitems t on t.Id=m.ItemId)  left join sharestyle y "
+                         "on y.Id=m.ShareStyleId)  where p.Id=:Id "),
+          {MakeParam(QStringLiteral("Id"), id)}) != 1)
+    return false;
+  RMeterpos p;
+  p.Id = rs.FieldByName(QStringLiteral("Id")).AsInteger();
+  p.MeterId = NullableInt(rs.FieldByName(QStringLiteral("MeterId")));
+  p.MeterCode = rs.FieldByName(QStringLiteral("MeterCode")).AsString();
+  p.ItemId = rs.FieldByName(QStringLiteral("ItemId")).AsInteger();
+  p.ItemName = rs.FieldByName(QStringLiteral("ItemName")).AsString();
+  p.PrePos = NullableFloat(rs.FieldByName(QStringLiteral("PrePos")));
+  p.ThePos = NullableFloat(rs.FieldByName(QStringLiteral("ThePos")));
+  p.UsePos = NullableFloat(rs.FieldByName(QStringLiteral("UsePos")));
+  p.Price = NullableFloat(rs.FieldByName(QStringLiteral("Price")));
+  p.Fund = NullableFloat(rs.FieldByName(QStringLiteral("Fund")));
+  p.Readman = rs.FieldByName(QStringLiteral("Readman")).AsString();
+  p.ReadTime = NullableDate(rs.FieldByName(QStringLiteral("ReadTime")));
+  p.Payline = NullableDate(rs.FieldByName(QStringLiteral("Payline")));
+  p.ShareStyleId = rs.FieldByName(QStringLiteral("ShareStyleId")).AsInteger();
+  p.ShareStyleName = rs.FieldByName(QStringLiteral("ShareStyleName")).AsString();
+
+  if (rs.Open(
+          QStringLiteral("select a.*, r.Name as RoomNo, r.UnitNo, h.Name as HouseName, m.Name as "
+                         "CommunityName, r.BuildArea, r.UseArea from (((meterposhare a left join rooms r "
+                         "on r.Id=a.RoomId) left join houses h on h.Id=r.HouseId) left join community m on "
+                         "m.Id=h.CommunityId)where a.PosId=:Id"),
+          {MakeParam(QStringLiteral("Id"), id)}) < 0)
+    return false;
+  p.Shares.reserve(rs.RecordCount());
+  for (rs.First(); !rs.Eof(); rs.Next()) {
+    RMeterposhare s;
+    s.Id = rs.FieldByName(QStringLiteral("Id")).AsInteger();
+    s.PosId = rs.FieldByName(QStringLiteral("PosId")).AsInteger();
+    s.RoomId = rs.FieldByName(QStringLiteral("RoomId")).AsInteger();
+    s.RoomName = rs.FieldByName(QStringLiteral("RoomNo")).AsString();
+    s.UnitNo = rs.FieldByName(QStringLiteral("UnitNo")).AsString();
+    s.HouseName = rs.FieldByName(QStringLiteral("HouseName")).AsString();
+    s.CommunityName = rs.FieldByName(QStringLiteral("CommunityName")).AsString();
+    s.BuildArea = NullableFloat(rs.FieldByName(QStringLiteral("BuildArea")));
+    s.UseArea = NullableFloat(rs.FieldByName(QStringLiteral("UseArea")));
+    s.QtyShare = rs.FieldByName(QStringLiteral("QtyShare")).AsFloat();
+    s.FundShare = rs.FieldByName(QStringLiteral("FundShare")).AsFloat();
+    p.Shares.append(std::move(s));
+  }
+  r = std::move(p);
+  return true;
+}
+
+bool TMeterpospubSet::DeleteWithShares(int id) {
+  TDatabase& db = TheDatabase();
+  TTransaction tx(db);
+  if (!TMeterposSet::LockUnpaid(id, true)) return false;
+  const TDBParameters key{MakeParam(QStringLiteral("Id"), id)};
+  db.Execute(QStringLiteral("delete from meterposhare where PosId=:Id"), key);
+  if (db.ExecuteCount(QStringLiteral("delete from meterpos where Id=:Id"), key) != 1) return false;
+  tx.Commit();
+  return true;
+}
+
+bool TMeterpospubSet::SaveShares(int id, RMeterposhares& shares) {
+  if (id <= 0) return false;
+  // The shares alone, through the document save: its master step is the lock of the stored
+  // reading (no column changes), its detail step the shares.
+  TDocumentStatements doc = TMeterposSet::Statements();
+  doc.MasterUpdate = QStringLiteral("update meterpos set Id=Id where Id=:Id");
+  int key = id;
+  TDocumentBinding b;
+  b.MasterKey = &key;
+  b.MasterParams = [](bool) { return TDBParameters(); };
+  b.LineCount = int(shares.size());
+  b.LineKey = [&shares](int i) -> int& { return shares[i].Id; };
+  b.LineParams = [&shares](int i) { return TMeterposhareSet::Desc().Params(shares.at(i)); };
+  b.Guard = [id] { TMeterposSet::LockUnpaid(id, false); };
+  const bool ok = SaveDocument(doc, b);
+  if (ok)
+    for (RMeterposhare& s : shares) s.PosId = id;
+  return ok;
+}

@@ -1,0 +1,152 @@
+#include "bizs/tmeterposset.h"
+
+#include <cmath>
+
+#include "bizs/tmeterposhareset.h"
+#include "bizs/tmeterpospubset.h"
+#include "data/recordconventions.h"
+#include "data/tdatabase.h"
+#include "data/tmoney.h"
+#include "data/trecordset.h"
+
+const TDocumentStatements& TMeterposSet::Statements() {
+  static const TDocumentStatements doc = [] {
+    TDocumentStatements d;
+    d.MasterTable = QStringLiteral("meterpos");
+    d.MasterInsert = QStringLiteral(
+        "insert into meterpos(MeterId, PrePos, ThePos, UsePos, Price, Fund, Readman, ReadTime, Payline, "
+        "Id)values(:MeterId, :PrePos, :ThePos, :UsePos, :Price, :Fund, :Readman, :ReadTime, :Payline, :Id)");
+    d.MasterUpdate = QStringLiteral(
+        "update meterpos set MeterId=:MeterId, PrePos=:PrePos, ThePos=:ThePos, UsePos=:UsePos, Price=:Price, "
+        "Fund=:Fund, Readman=:Readman, ReadTime=:ReadTime, Payline=:Payline where Id=:Id");
+    d.DetailTable = QStringLiteral("meterposhare");
+    d.LinkColumn = QStringLiteral("PosId");
+    d.DetailInsert = QStringLiteral(
+        "insert into meterposhare(PosId, RoomId, QtyShare, FundShare, Id)values(:PosId,:RoomId,:QtyShare,"
+        ":FundShare,:Id)");
+    d.DetailUpdate = QStringLiteral(
+        "update meterposhare set PosId=:PosId, RoomId=:RoomId, QtyShare=:QtyShare, FundShare=:FundShare "
+        "where Id=:Id");
+    // A reading's save gives no text of its own: the screens say nothing on a failed save.
+    d.InsertFailText.clear();
+    d.UpdateFailText.clear();
+    return d;
+  }();
+  return doc;
+}
+
+namespace {
+
+bool Unpaid(const QString& sql, int id) {
+  TRecordSet& rs = SharedRecordSet();
+  if (rs.Open(sql, {MakeParam(QStringLiteral("PosId"), id)}) < 0)
+    throw EYlError(QStringLiteral("无法读取抄表记录的收款情况"));
+  return rs.IsEmpty() || rs.Fields(0).IsNull();
+}
+
+}  // namespace
+
+TMeterposSet::TMeterposSet(QObject* owner) : TTableSet(owner), m_where(new TMeterposWhere(this)) {}
+
+const TRecordDesc<RMeterpos>& TMeterposSet::Desc() {
+  static const TRecordDesc<RMeterpos> d = [] {
+    TRecordDesc<RMeterpos> d;
+    d.Key(&RMeterpos::Id);
+    d.Int(&RMeterpos::ItemId, "ItemId").Hidden().Joined();
+    d.Text(&RMeterpos::ItemName, "ItemName", 50, "费用名称").Width(90).Joined();
+    d.Int(&RMeterpos::MeterId, "MeterId").Hidden();
+    d.Text(&RMeterpos::MeterCode, "MeterCode", 50, "表号").Width(80).Joined();
+    d.Text(&RMeterpos::CommunityName, "CommunityName", 50, "所在小区").Width(100).Joined();
+    d.Text(&RMeterpos::HouseName, "HouseName", 50, "所在楼宇").Width(80).Joined();
+    d.Text(&RMeterpos::UnitNo, "UnitNo", 50, "所在单元").Width(70).Joined();
+    d.Text(&RMeterpos::RoomName, "RoomName", 30, "房号").Width(60).Joined();
+    d.Real(&RMeterpos::PrePos, "PrePos", "上次抄表");
+    d.Real(&RMeterpos::ThePos, "ThePos", "本次抄表");
+    d.Real(&RMeterpos::UsePos, "UsePos", "本期用量");
+    d.Real(&RMeterpos::Price, "Price", "单价");
+    d.Real(&RMeterpos::Fund, "Fund", "金额");
+    d.Text(&RMeterpos::Readman, "Readman", 30, "抄表人").Width(70);
+    d.Date(&RMeterpos::ReadTime, "ReadTime", "抄表时间").Width(90);
+    d.Date(&RMeterpos::Payline, "Payline", "缴费期限").Width(90);
+    return d;
+  }();
+  return d;
+}
+
+QString TMeterposSet::SqlForWhere() {
+  return TCustomWhere::ApplyWhere(QString::fromUtf8(SqlTemplate), m_where->Condition());
+}
+
+int TMeterposSet::Open() {
+  const QString sql = SqlForWhere();
+  return TRecordSet::Open(sql, m_where->Params());
+}
+
+bool TMeterposSet::LockUnpaid(int id, bool forDelete) {
+  TDatabase& db = TheDatabase();
+  // Guarded no-op updates: a receipt of another workstation that locks the same rows waits for
+  // this transaction, and the check below sees its lines once they are committed. A check read
+  // before the transaction would let a receipt made meanwhile point at a changed or deleted row.
+  const TDBParameters key{MakeParam(QStringLiteral("Id"), id)};
+  if (db.ExecuteCount(QStringLiteral("update meterpos set Id=Id where Id=:Id"), key) != 1) return false;
+  db.Execute(QStringLiteral("update meterposhare set Id=Id where PosId=:Id"), key);
+  if (!IsUnpaid(id) || !TMeterpospubSet::SharesUnpaid(id))
+    throw forDelete ? EReadingPaid::OnDelete() : EReadingPaid::OnChange();
+  return true;
+}
+
+bool TMeterposSet::SaveDocument(RMeterpos& r) {
+  if (r.MeterId.isNull() || !r.MeterId.isValid() || r.MeterId.toInt() <= 0)
+    throw EYlError(QStringLiteral("请先选择要抄表的仪表."));
+  TDocumentBinding b = BindDocument(Statements(), Desc(), r, TMeterposhareSet::Desc(), r.Shares);
+  const int id = r.Id;
+  // A reading deleted meanwhile is left to the update, which then affects no row.
+  b.Guard = [id] {
+    if (id > 0) LockUnpaid(id, false);
+  };
+  const bool ok = ::SaveDocument(Statements(), b);
+  if (ok)
+    for (RMeterposhare& s : r.Shares) s.PosId = r.Id;
+  return ok;
+}
+
+bool TMeterposSet::DeleteRecord(int id) {
+  TDatabase& db = TheDatabase();
+  TTransaction tx(db);
+  if (!LockUnpaid(id, true)) return false;
+  if (db.ExecuteCount(QStringLiteral("delete from meterpos where Id=:Id"),
+                      {MakeParam(QStringLiteral("Id"), id)}) != 1)
+    return false;
+  tx.Commit();
+  return true;
+}
+
+bool TMeterposSet::IsUnpaid(int id) {
+  return Unpaid(QStringLiteral("select dlId from receiptdls where PosId=:PosId"), id);
+}
+
+bool TMeterpospubSet::SharesUnpaid(int id) {
+  return Unpaid(
+      QStringLiteral("select dlId from (meterposhare a left join receiptdls c on a.Id=c.PoshareId)  "
+                     "where c.PoshareId>0 and a.PosId=:PosId"),
+      id);
+}
+
+double TMeterposSet::LastReading(int meterId) {
+  TRecordSet& rs = SharedRecordSet();
+  if (rs.Open(QStringLiteral("select max(ThePos) from meterpos where MeterId=:MeterId"),
+              {MakeParam(QStringLiteral("MeterId"), meterId)}) < 0)
+    throw EYlError(QStringLiteral("无法读取仪表的上次读数"));
+  return rs.IsEmpty() ? 0 : rs.Fields(0).AsFloat();
+}
+
+void TMeterposSet::Recalculate(const RFareItem& item, RMeterpos& r) {
+  // The difference of two typed positions carries binary noise (4767.2 - 4671.2 gives
+  // 95.99999999999909); the usage is the decimal difference, so that the amount is the price
+  // times the usage as shown.
+  const double usage = std::round((r.ThePos.toDouble() - r.PrePos.toDouble()) * 1e6) / 1e6;
+  const double price = TierPrice(item, usage);
+  r.UsePos = usage;
+  r.Price = price;
+  r.Fund = RoundMoney(price * usage);
+}

@@ -1,0 +1,592 @@
+#include <gtest/gtest.h>
+
+#include "bizs/tmeterposhareset.h"
+#include "bizs/tmeterpospubset.h"
+#include "bizs/tmeterposset.h"
+#include "data/tmoney.h"
+#include "data/trecordset.h"
+#include "maint/tdemoestate.h"
+#include "readingfixture.h"
+
+namespace {
+
+RMeterposhare Share(int roomId, const QVariant& buildArea, const QVariant& useArea) {
+  RMeterposhare s;
+  s.RoomId = roomId;
+  s.BuildArea = buildArea;
+  s.UseArea = useArea;
+  return s;
+}
+
+// "qty/fund" of every share, two decimals.
+QStringList Parts(const RMeterposhares& shares) {
+  QStringList out;
+  for (const RMeterposhare& s : shares)
+    out << QStringLiteral("%1/%2").arg(s.QtyShare, 0, 'f', 2).arg(s.FundShare, 0, 'f', 2);
+  return out;
+}
+
+RMeterpos RoomReading(int meterId, double pre, double the) {
+  RMeterpos r;
+  r.MeterId = meterId;
+  r.PrePos = pre;
+  r.ThePos = the;
+  r.UsePos = the - pre;
+  r.Price = 3.0;
+  r.Fund = RoundMoney(3.0 * (the - pre));
+  r.Readman = QStringLiteral("王师傅");
+  r.ReadTime = QDateTime(QDate(2013, 3, 5), QTime(0, 0));
+  r.Payline = QDateTime(QDate(2013, 4, 5), QTime(0, 0));
+  return r;
+}
+
+}  // namespace
+
+TEST(AllocateShares, EveryStyleWithAndWithoutAreas) {
+  const RMeterposhares threeRooms{Share(1, 80, 60), Share(2, 100, QVariant()), Share(3, 120, 40)};
+  const RMeterposhares noAreas{Share(1, QVariant(), QVariant()), Share(2, QVariant(), QVariant())};
+  const struct {
+    const char* Name;
+    int Style;
+    double Usage, Amount;
+    RMeterposhares Shares;
+    QStringList Expected;
+  } cases[] = {
+      // Each room gets the same unit part; the shares add up to 99.99 and 50.01.
+      {"equal", 1, 100, 50, threeRooms, {"33.33/16.67", "33.33/16.67", "33.33/16.67"}},
+      {"building area", 2, 30, 15, threeRooms, {"8.00/4.00", "10.00/5.00", "12.00/6.00"}},
+      // An empty usable area counts 0 and gets nothing.
+      {"usable area", 3, 30, 15, threeRooms, {"18.00/9.00", "0.00/0.00", "12.00/6.00"}},
+      {"building area, none known", 2, 30, 15, noAreas, {"0.00/0.00", "0.00/0.00"}},
+      {"usable area, none known", 3, 30, 15, noAreas, {"0.00/0.00", "0.00/0.00"}},
+      {"equal without areas", 1, 7, 3.5, noAreas, {"3.50/1.75", "3.50/1.75"}},
+      {"unknown style", 4, 30, 15, threeRooms, {"0.00/0.00", "0.00/0.00", "0.00/0.00"}},
+      {"style 0", 0, 30, 15, threeRooms, {"0.00/0.00", "0.00/0.00", "0.00/0.00"}},
+      {"negative usage", 1, -10, -5, noAreas, {"-5.00/-2.50", "-5.00/-2.50"}},
+      {"no rooms", 1, 100, 50, {}, {}},
+  };
+  for (const auto& c : cases) {
+    RMeterposhares shares = c.Shares;
+    for (RMeterposhare& s : shares) s.QtyShare = s.FundShare = 99;  // every part is set afresh
+    AllocateShares(c.Style, c.Usage, c.Amount, shares);
+    EXPECT_EQ(Parts(shares), c.Expected) << c.Name;
+  }
+}
+
+TEST(AllocateShares, UnitPartFirstThenTimesTheArea) {
+  // 10 over 3 m² gives the unit part 3.333...; times 1 m² each: 3.33, not 10 * (1/3) rounded
+  // differently per room. Three rooms of 1 m² and one of 0.
+  RMeterposhares shares{Share(1, 1, 1), Share(2, 1, 1), Share(3, 1, 1), Share(4, 0, 0)};
+  AllocateShares(2, 10, 10, shares);
+  EXPECT_EQ(Parts(shares), QStringList({"3.33/3.33", "3.33/3.33", "3.33/3.33", "0.00/0.00"}));
+}
+
+TEST(MeterposhareSet, RecordsGoInAndComeBackInOrderAndAllocate) {
+  TMeterposhareSet set;
+  QStringList columns;
+  for (int c = 0; c < set.FieldCount(); ++c)
+    columns << QStringLiteral("%1 %2 %3")
+                   .arg(set.FieldDef(c).Name, set.FieldDef(c).Visible ? "shown" : "hidden",
+                        set.FieldDef(c).Caption)
+                   .trimmed();
+  EXPECT_EQ(
+      columns,
+      QStringList({"Id hidden", "RoomId hidden", "CommunityName shown 所在小区", "HouseName shown 所在楼宇",
+                   "UnitNo shown 所在单元", "RoomName shown 房屋编号", "BuildArea shown 建筑面积",
+                   "UseArea shown 使用面积", "QtyShare shown 分摊用量", "FundShare shown 分摊金额"}));
+  RMeterposhares in{Share(12, 120, QVariant()), Share(10, 80, 60), Share(11, 100, 0)};
+  in[0].Id = 7;
+  in[0].RoomName = QStringLiteral("101");
+  in[1].CommunityName = QStringLiteral("翠湖花园");
+  set.SetRecords(in);
+  EXPECT_EQ(set.RecNo(), 0);
+  set.SetRecNo(2);
+  RMeterposhares out = set.GetRecords();
+  EXPECT_EQ(set.RecNo(), 2);
+  ASSERT_EQ(out.size(), 3);
+  EXPECT_EQ(out, in);
+  EXPECT_TRUE(out[0].UseArea.isNull());
+
+  set.Allocate(2, 30, 15);
+  EXPECT_EQ(set.RecNo(), 2);
+  EXPECT_EQ(Parts(set.GetRecords()), QStringList({"12.00/6.00", "8.00/4.00", "10.00/5.00"}));
+  set.SetRecords({});
+  set.Allocate(1, 30, 15);
+  EXPECT_TRUE(set.GetRecords().isEmpty());
+}
+
+class Readings : public ReadingFixture {};
+YL_ENGINE_SUITE(Readings);
+
+TEST_P(Readings, SavesANewRoomReadingAndUpdatesIt) {
+  RMeterpos r = RoomReading(60, 10, 22.5);
+  ASSERT_TRUE(TMeterposSet::SaveDocument(r));
+  EXPECT_EQ(r.Id, 1);
+  r.ThePos = 30.0;
+  r.UsePos = 20.0;
+  r.Fund = 60.0;
+  r.Payline = QVariant();
+  ASSERT_TRUE(TMeterposSet::SaveDocument(r));
+  EXPECT_EQ(r.Id, 1);
+  EXPECT_EQ(Count("meterpos"), 1);
+
+  TMeterposSet list;
+  list.Where()->SetValue("Id", 1);
+  ASSERT_EQ(list.Open(), 1);
+  const RMeterpos back = list.ReadRow();
+  EXPECT_EQ(back.MeterId.toInt(), 60);
+  EXPECT_EQ(back.MeterCode, "W-01");
+  EXPECT_EQ(back.ItemId, 2);
+  EXPECT_EQ(back.ItemName, "水费");
+  EXPECT_EQ(back.CommunityName, "翠湖花园");
+  EXPECT_EQ(back.HouseName, "B楼");
+  EXPECT_EQ(back.RoomName, "9");
+  EXPECT_DOUBLE_EQ(back.PrePos.toDouble(), 10);
+  EXPECT_DOUBLE_EQ(back.ThePos.toDouble(), 30);
+  EXPECT_DOUBLE_EQ(back.Fund.toDouble(), 60);
+  EXPECT_EQ(back.Readman, "王师傅");
+  EXPECT_EQ(back.ReadTime.toDateTime().date(), QDate(2013, 3, 5));
+  EXPECT_TRUE(back.Payline.isNull());
+
+  // A reading deleted elsewhere: the update affects no row and the save answers false.
+  Db().Execute("delete from meterpos where Id=1");
+  EXPECT_FALSE(TMeterposSet::SaveDocument(r));
+  EXPECT_EQ(Count("meterpos"), 0);
+}
+
+TEST_P(Readings, AReadingWithoutAMeterIsRefused) {
+  for (const QVariant& meter : {QVariant(), QVariant(0)}) {
+    RMeterpos r = RoomReading(60, 0, 5);
+    r.MeterId = meter;
+    EXPECT_THROW(TMeterposSet::SaveDocument(r), EYlError);
+    EXPECT_EQ(r.Id, 0);
+  }
+  EXPECT_EQ(Count("meterpos"), 0);
+}
+
+TEST_P(Readings, LastReadingIsTheHighestPositionOfTheMeter) {
+  EXPECT_DOUBLE_EQ(TMeterposSet::LastReading(60), 0);
+  AddReading(1, 60, 0, 12.5, QDate(2013, 1, 5), "甲");
+  AddReading(2, 60, 12.5, 40.25, QDate(2013, 2, 5), "甲");
+  AddReading(3, 61, 0, 99, QDate(2013, 2, 5), "甲");
+  EXPECT_DOUBLE_EQ(TMeterposSet::LastReading(60), 40.25);
+  EXPECT_DOUBLE_EQ(TMeterposSet::LastReading(62), 0);
+}
+
+TEST_P(Readings, APaidRoomReadingCannotBeChangedOrDeleted) {
+  AddReading(1, 60, 0, 10, QDate(2013, 3, 5), "甲");
+  AddReading(2, 61, 0, 20, QDate(2013, 3, 5), "甲");
+  PayReading(500, 1);
+  EXPECT_FALSE(TMeterposSet::IsUnpaid(1));
+  EXPECT_TRUE(TMeterposSet::IsUnpaid(2));
+
+  RMeterpos r = RoomReading(60, 0, 99);
+  r.Id = 1;
+  try {
+    TMeterposSet::SaveDocument(r);
+    ADD_FAILURE() << "a paid reading was saved";
+  } catch (const EReadingPaid& e) {
+    EXPECT_EQ(e.Message(), "\r\n抄表记录已收款, 不能进行修改操作!\t");
+  }
+  try {
+    TMeterposSet::DeleteRecord(1);
+    ADD_FAILURE() << "a paid reading was deleted";
+  } catch (const EReadingPaid& e) {
+    EXPECT_EQ(e.Message(), "\r\n抄表记录已收款, 不能进行删除操作!\t");
+  }
+  EXPECT_DOUBLE_EQ(Value("select ThePos from meterpos where Id=1").toDouble(), 10);
+  EXPECT_FALSE(Db().InTransaction());
+
+  EXPECT_TRUE(TMeterposSet::DeleteRecord(2));
+  EXPECT_FALSE(TMeterposSet::DeleteRecord(2));
+  EXPECT_EQ(Count("meterpos"), 1);
+}
+
+TEST_P(Readings, AReadingPaidByASecondWorkstationAfterOpeningIsRefused) {
+  AddReading(1, 60, 0, 10, QDate(2013, 3, 5), "甲");
+  TMeterposSet list;
+  ASSERT_EQ(list.Open(), 1);
+  ASSERT_TRUE(TMeterposSet::IsUnpaid(1));  // the edit is offered
+  RMeterpos r = list.ReadRow();
+
+  // Meanwhile the cashier at the other workstation takes the payment.
+  RunOnSecond("insert into receiptdls(dlId, MastId, PosId)values(900, 9, 1)");
+
+  r.ThePos = 15.0;
+  r.UsePos = 15.0;
+  r.Fund = 45.0;
+  EXPECT_THROW(TMeterposSet::SaveDocument(r), EReadingPaid);
+  EXPECT_THROW(TMeterposSet::DeleteRecord(1), EReadingPaid);
+  EXPECT_DOUBLE_EQ(Value("select Fund from meterpos where Id=1").toDouble(), 30);
+  EXPECT_EQ(Count("meterpos"), 1);
+}
+
+TEST_P(Readings, PublicReadingWithSharesIsStoredLoadedAndEdited) {
+  RMeterpos r = RoomReading(64, 100, 130);
+  r.Fund = 15.0;
+  r.Shares = {Share(10, 80, 60), Share(11, 100, 0), Share(12, 120, QVariant())};
+  AllocateShares(2, 30, 15, r.Shares);
+  ASSERT_TRUE(TMeterposSet::SaveDocument(r));
+  ASSERT_EQ(r.Id, 1);
+  for (const RMeterposhare& s : r.Shares) EXPECT_EQ(s.PosId, 1);
+  EXPECT_EQ(Count("meterposhare"), 3);
+
+  RMeterpos back;
+  ASSERT_TRUE(TMeterpospubSet::LoadDocument(1, back));
+  EXPECT_EQ(back.MeterCode, "G1");
+  EXPECT_EQ(back.ItemId, 2);
+  EXPECT_EQ(back.ShareStyleId, 2);
+  EXPECT_EQ(back.ShareStyleName, "按建筑面积分摊");
+  ASSERT_EQ(back.Shares.size(), 3);
+  std::sort(back.Shares.begin(), back.Shares.end(), [](auto& a, auto& b) { return a.RoomId < b.RoomId; });
+  EXPECT_EQ(Parts(back.Shares), QStringList({"8.00/4.00", "10.00/5.00", "12.00/6.00"}));
+  EXPECT_EQ(back.Shares[0].CommunityName, "翠湖花园");
+  EXPECT_EQ(back.Shares[0].HouseName, "B楼");
+  EXPECT_EQ(back.Shares[2].RoomName, "101");
+  EXPECT_DOUBLE_EQ(back.Shares[2].BuildArea.toDouble(), 120);
+  EXPECT_TRUE(back.Shares[2].UseArea.isNull());
+
+  // The room 11 leaves the meter, room 13 joins: its share is inserted, 11's deleted, the
+  // others updated under their keys.
+  const int keep10 = back.Shares[0].Id, keep12 = back.Shares[2].Id;
+  back.Shares.removeAt(1);
+  back.Shares.append(Share(13, 50, 50));
+  AllocateShares(1, 30, 15, back.Shares);
+  ASSERT_TRUE(TMeterposSet::SaveDocument(back));
+  EXPECT_EQ(Count("meterposhare"), 3);
+  EXPECT_EQ(Value("select RoomId from meterposhare where Id=4").toInt(), 13);
+  EXPECT_EQ(Value(QStringLiteral("select count(*) from meterposhare where Id in (%1, %2) and FundShare=5")
+                      .arg(keep10)
+                      .arg(keep12))
+                .toInt(),
+            2);
+  EXPECT_FALSE(TMeterpospubSet::LoadDocument(2, back));
+  EXPECT_EQ(back.Id, 0);
+}
+
+TEST_P(Readings, APublicReadingWithoutShareRoomsIsStillStored) {
+  AddShare(1, 7, 10, 1, 1);  // a stray share under the reading key the save will take
+  Db().Execute("insert into meterpos(Id, MeterId)values(6, 65)");
+  RMeterpos r = RoomReading(65, 0, 12);
+  ASSERT_TRUE(TMeterposSet::SaveDocument(r));
+  EXPECT_EQ(r.Id, 7);
+  EXPECT_EQ(Count("meterposhare"), 0);
+  RMeterpos back;
+  ASSERT_TRUE(TMeterpospubSet::LoadDocument(7, back));
+  EXPECT_TRUE(back.Shares.isEmpty());
+}
+
+TEST_P(Readings, OnePaidShareMakesTheWholeReadingReadOnly) {
+  AddReading(1, 64, 0, 30, QDate(2013, 3, 5), "甲");
+  AddShare(11, 1, 10, 8, 4);
+  AddShare(12, 1, 11, 10, 5);
+  AddShare(13, 1, 12, 12, 6);
+  EXPECT_TRUE(TMeterpospubSet::SharesUnpaid(1));
+  PayShare(700, 12);
+  EXPECT_FALSE(TMeterpospubSet::SharesUnpaid(1));
+  EXPECT_TRUE(TMeterpospubSet::SharesUnpaid(2));
+
+  RMeterpos r;
+  ASSERT_TRUE(TMeterpospubSet::LoadDocument(1, r));
+  r.Shares[0].FundShare = 1;  // an unpaid share of the same reading
+  EXPECT_THROW(TMeterposSet::SaveDocument(r), EReadingPaid);
+  r.Shares.clear();
+  EXPECT_THROW(TMeterpospubSet::SaveShares(1, r.Shares), EReadingPaid);
+  EXPECT_THROW(TMeterpospubSet::DeleteWithShares(1), EReadingPaid);
+  EXPECT_EQ(Count("meterposhare"), 3);
+  EXPECT_EQ(Value("select sum(FundShare) from meterposhare").toDouble(), 15);
+  EXPECT_EQ(Count("meterpos"), 1);
+}
+
+TEST_P(Readings, ASharePaidByASecondWorkstationAfterOpeningIsRefused) {
+  AddReading(1, 64, 0, 30, QDate(2013, 3, 5), "甲");
+  AddShare(11, 1, 10, 8, 4);
+  AddShare(12, 1, 11, 10, 5);
+  RMeterpos r;
+  ASSERT_TRUE(TMeterpospubSet::LoadDocument(1, r));
+  ASSERT_TRUE(TMeterpospubSet::SharesUnpaid(1));
+  RunOnSecond("insert into receiptdls(dlId, MastId, PoshareId)values(901, 9, 12)");
+  r.Shares.removeIf([](const RMeterposhare& s) { return s.Id == 12; });
+  EXPECT_THROW(TMeterposSet::SaveDocument(r), EReadingPaid);
+  EXPECT_THROW(TMeterpospubSet::DeleteWithShares(1), EReadingPaid);
+  EXPECT_EQ(Count("meterposhare"), 2);
+}
+
+TEST_P(Readings, DeleteWithSharesIsOneTransaction) {
+  AddReading(1, 64, 0, 30, QDate(2013, 3, 5), "甲");
+  AddShare(11, 1, 10, 8, 4);
+  AddShare(12, 1, 11, 10, 5);
+  AddShare(21, 2, 10, 1, 1);  // shares of a reading that is not stored (any more)
+  EXPECT_FALSE(TMeterpospubSet::DeleteWithShares(2));
+  EXPECT_EQ(Count("meterposhare"), 3);  // they stay: nothing is deleted without the reading
+  EXPECT_TRUE(TMeterpospubSet::DeleteWithShares(1));
+  EXPECT_EQ(Count("meterpos"), 0);
+  EXPECT_EQ(Value("select count(*) from meterposhare where PosId=1").toInt(), 0);
+  EXPECT_FALSE(Db().InTransaction());
+}
+
+TEST_P(Readings, SaveSharesReplacesTheSharesOfAStoredReading) {
+  AddReading(1, 64, 0, 30, QDate(2013, 3, 5), "甲");
+  AddShare(11, 1, 10, 8, 4);
+  AddShare(12, 1, 11, 10, 5);
+  RMeterposhares shares{Share(12, 0, 0), Share(13, 0, 0)};
+  shares[0].Id = 12;
+  shares[0].FundShare = 7;
+  shares[1].FundShare = 8;
+  ASSERT_TRUE(TMeterpospubSet::SaveShares(1, shares));
+  EXPECT_EQ(shares[1].Id, 13);
+  EXPECT_EQ(shares[1].PosId, 1);
+  EXPECT_EQ(Value("select sum(FundShare) from meterposhare where PosId=1").toDouble(), 15);
+  EXPECT_EQ(Value("select RoomId from meterposhare where Id=12").toInt(), 12);
+  EXPECT_EQ(Value("select ThePos from meterpos where Id=1").toDouble(), 30);  // the reading is kept
+  // A reading that is not stored: nothing is written and the new share keeps its key.
+  RMeterposhares orphan{Share(10, 0, 0)};
+  EXPECT_FALSE(TMeterpospubSet::SaveShares(5, orphan));
+  EXPECT_EQ(orphan[0].Id, 0);
+  EXPECT_EQ(Count("meterposhare"), 2);
+}
+
+// Readings of March and April 2013 for the list filters:
+//   1 W-01 (room 10, 张三) 3-05 "甲" use 10;  2 W-02 (room 20, 李四) 3-05 "乙" use 20.5;
+//   3 W-01 4-05 "甲" use 5;  4 W-03 (room 30, 王五) 3-31 "乙" use 0;  5 G1 (public) 3-05 "甲";
+//   6 G2 (public, community 2) 4-01 "丙"
+class ReadingLists : public ReadingFixture {
+ protected:
+  void SetUp() override {
+    ReadingFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    AddReading(3, 60, 10, 15, QDate(2013, 4, 5), "甲");
+    AddReading(1, 60, 0, 10, QDate(2013, 3, 5), "甲");
+    AddReading(2, 61, 0, 20.5, QDate(2013, 3, 5), "乙");
+    AddReading(4, 62, 7, 7, QDate(2013, 3, 31), "乙");
+    AddReading(5, 64, 0, 30, QDate(2013, 3, 5), "甲");
+    AddReading(6, 65, 0, 3, QDate(2013, 4, 1), "丙");
+    Db().Execute("update checkins set Linktel='0571-8888' where Id=101");
+  }
+  template <class TSet>
+  QList<int> Ids(TSet& set) {
+    QList<int> out;
+    if (set.Open() < 0) return {-1};
+    for (set.First(); !set.Eof(); set.Next()) out << set.IdFld().AsInteger();
+    return out;
+  }
+};
+YL_ENGINE_SUITE(ReadingLists);
+
+TEST_P(ReadingLists, RoomListFiltersAndOrder) {
+  const struct {
+    const char* Name;
+    const char* Filter;
+    QVariant Value;
+    QList<int> Expected;
+  } cases[] = {
+      // Room readings only, by reading date, then key.
+      {"none", nullptr, {}, {1, 2, 4, 3}},
+      {"Id", "Id", 2, {2}},
+      {"ItemId", "ItemId", 2, {1, 2, 4, 3}},
+      {"MeterCode part", "MeterCode", "-0", {1, 2, 4, 3}},
+      {"MeterCode", "MeterCode", "W-02", {2}},
+      {"MeterCode with a pattern character", "MeterCode", "W_0", {}},
+      {"CommunityId", "CommunityId", 2, {4}},
+      {"HouseId", "HouseId", 4, {2}},
+      {"RoomId", "RoomId", 10, {1, 3}},
+      {"Roomkey door number", "Roomkey", "9", {1, 3}},
+      {"Roomkey resident's name", "Roomkey", "李", {2}},
+      {"Roomkey telephone", "Roomkey", "8888", {2}},
+      {"Roomkey with a quote", "Roomkey", "9' or '1'='1", {}},
+      {"ReadDate1 inclusive", "ReadDate1", QDateTime(QDate(2013, 3, 31), QTime(15, 0)), {4, 3}},
+      {"ReadDate2 inclusive", "ReadDate2", QDateTime(QDate(2013, 3, 31), QTime(0, 0)), {1, 2, 4}},
+      {"Readman", "Readman", "乙", {2, 4}},
+      {"Readman with a quote", "Readman", "乙' or 'x'='x", {}},
+      {"Usepos1", "Usepos1", 10.0, {1, 2}},
+      {"Usepos2", "Usepos2", 5.004, {4, 3}},
+  };
+  TMeterposSet set;
+  for (const auto& c : cases) {
+    set.Where()->Reset();
+    if (c.Filter) set.Where()->SetValue(c.Filter, c.Value);
+    EXPECT_EQ(Ids(set), c.Expected) << c.Name;
+  }
+  // ReadMonth and ReadYear add nothing.
+  set.Where()->Reset();
+  set.Where()->SetValue("ReadMonth", 3);
+  set.Where()->SetValue("ReadYear", 2000);
+  EXPECT_EQ(Ids(set), QList<int>({1, 2, 4, 3}));
+}
+
+TEST_P(ReadingLists, PublicListFiltersOnTheMetersOwnPlace) {
+  const struct {
+    const char* Name;
+    const char* Filter;
+    QVariant Value;
+    QList<int> Expected;
+  } cases[] = {
+      {"Id", "Id", 6, {6}},
+      {"MeterCode", "MeterCode", "G2", {6}},
+      {"CommunityId", "CommunityId", 1, {5}},
+      {"HouseId", "HouseId", 5, {6}},
+      {"ReadDate1", "ReadDate1", QDateTime(QDate(2013, 4, 1), QTime(0, 0)), {6}},
+      {"Readman", "Readman", "甲", {5}},
+      {"Usepos1", "Usepos1", 4.0, {5}},
+  };
+  TMeterpospubSet set;
+  set.Where()->Reset();
+  QList<int> all = Ids(set);
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(all, QList<int>({5, 6}));
+  for (const auto& c : cases) {
+    set.Where()->Reset();
+    set.Where()->SetValue(c.Filter, c.Value);
+    EXPECT_EQ(Ids(set), c.Expected) << c.Name;
+  }
+  set.Where()->Reset();
+  set.Where()->SetValue("Id", 5);
+  ASSERT_EQ(set.Open(), 1);
+  const RMeterpos r = set.ReadRow();
+  EXPECT_EQ(r.MeterCode, "G1");
+  EXPECT_EQ(r.ShareStyleName, "按建筑面积分摊");
+  EXPECT_EQ(r.ItemName, "水费");
+  EXPECT_DOUBLE_EQ(r.UsePos.toDouble(), 30);
+}
+
+namespace {
+
+RFarePrice Tier(double a, double b, double price) {
+  RFarePrice t;
+  t.PosA = a;
+  t.PosB = b;
+  t.Price = price;
+  return t;
+}
+
+}  // namespace
+
+TEST(ReadingRecalculate, TierPriceAndAmountInCents) {
+  RFareItem banded;
+  banded.Price = 1.0;
+  banded.Prices = {Tier(0, 100, 0.5), Tier(101, 200, 0.8)};
+  RFareItem shared;
+  shared.Price = 3.0;
+  shared.Prices = {Tier(0, 10, 2.5), Tier(10, 30, 3.5)};
+  RFareItem overlapping;
+  overlapping.Price = 1.0;
+  overlapping.Prices = {Tier(0, 50, 0.7), Tier(20, 40, 0.9)};
+  RFareItem plain;
+  plain.Price = 1.0;
+  RFareItem free;
+  RFareItem cheap;
+  cheap.Price = 0.58;
+  RFareItem dime;
+  dime.Price = 0.1;
+  const struct {
+    const char* Name;
+    const RFareItem& Item;
+    QVariant Pre, The;
+    double Usage, Price, Fund;
+  } cases[] = {
+      {"inside the first band", banded, 0.0, 100.0, 100, 0.5, 50.00},
+      {"inside the second band", banded, 50.0, 200.0, 150, 0.8, 120.00},
+      {"between two bands", banded, 0.0, 100.5, 100.5, 1.0, 100.50},
+      {"above the last band", banded, 0.0, 250.0, 250, 1.0, 250.00},
+      {"on a shared bound the first row wins", shared, 5.0, 15.0, 10, 2.5, 25.00},
+      {"overlapping bands: the first row wins", overlapping, 0.0, 30.0, 30, 0.7, 21.00},
+      {"amount rounded to cents", plain, 0.0, 12.346, 12.346, 1.0, 12.35},
+      {"no price", free, 0.0, 3.0, 3, 0.0, 0.00},
+      {"empty previous position counts 0", plain, QVariant(), 7.0, 7, 1.0, 7.00},
+      {"lower than last time", plain, 20.0, 15.0, -5, 1.0, -5.00},
+      // 3.3 - 3.15 is 0.1499999999999999 in binary: the usage is 0.15 and its half cent at
+      // 0.1 is not lost to that noise.
+      {"half a cent after a difference", dime, 3.15, 3.3, 0.15, 0.1, 0.02},
+      {"half a cent", cheap, 4251.95, 4671.2, 419.25, 0.58, 243.17},
+  };
+  for (const auto& c : cases) {
+    RMeterpos r;
+    r.PrePos = c.Pre;
+    r.ThePos = c.The;
+    TMeterposSet::Recalculate(c.Item, r);
+    EXPECT_NEAR(r.UsePos.toDouble(), c.Usage, 1e-9) << c.Name;
+    EXPECT_DOUBLE_EQ(r.Price.toDouble(), c.Price) << c.Name;
+    EXPECT_EQ(MoneyText(r.Fund.toDouble()), MoneyText(c.Fund)) << c.Name;
+    EXPECT_DOUBLE_EQ(r.Fund.toDouble(), RoundMoney(r.Fund.toDouble())) << c.Name;
+  }
+}
+
+TEST_P(Readings, FillFromMeterTakesTheMetersRoomsOncePerRoom) {
+  RMeter meter;
+  ASSERT_TRUE(TMeterSet::LoadDocument(64, meter));
+  TMeterposhareSet set;
+  RMeterposhare stored = Share(11, 1, 1);
+  stored.Id = 9;
+  stored.QtyShare = 4;
+  stored.FundShare = 2;
+  RMeterposhare other = Share(40, 1, 1);
+  set.SetRecords({stored, other});
+  set.FillFromMeter(meter);
+  EXPECT_EQ(set.MeterId(), 64);
+  EXPECT_EQ(set.RecNo(), 0);
+  const RMeterposhares rows = set.GetRecords();
+  QStringList seen;
+  for (const RMeterposhare& s : rows)
+    seen << QStringLiteral("%1 %2 %3 %4 %5 %6/%7")
+                .arg(s.RoomId)
+                .arg(s.Id)
+                .arg(s.CommunityName + s.HouseName + s.RoomName)
+                .arg(s.BuildArea.toDouble())
+                .arg(s.UseArea.toDouble())
+                .arg(s.QtyShare)
+                .arg(s.FundShare);
+  // Room 11's row is taken over (a new share with the room's current values), room 40's row
+  // stays, rooms 10 and 12 are appended in the meter's order.
+  EXPECT_EQ(seen, QStringList({"11 0 翠湖花园B楼10 100 0 0/0", "40 0  1 1 0/0", "10 0 翠湖花园B楼9 80 60 0/0",
+                               "12 0 翠湖花园B楼101 120 0 0/0"}));
+}
+
+TEST_P(Readings, TheSchemaIndexesReadingTimesAndPaidLookups) {
+  const QString sql = IsPg() ? "select indexname from pg_indexes where schemaname=current_schema()"
+                             : "select name from sqlite_master where type='index'";
+  TRecordSet rs;
+  ASSERT_GE(rs.Open(sql), 0);
+  QStringList names;
+  for (rs.First(); !rs.Eof(); rs.Next()) names << rs.Fields(0).AsString().toLower();
+  for (const char* ix :
+       {"ix_meterpos_readtime", "ix_receiptdls_faredlid", "ix_receiptdls_posid", "ix_receiptdls_poshareid"})
+    EXPECT_TRUE(names.contains(QString::fromLatin1(ix))) << ix;
+}
+
+class DemoReadings : public TEngineTest {};
+YL_ENGINE_SUITE(DemoReadings);
+
+TEST_P(DemoReadings, AYearOfMonthlyReadingsWithSharesThatAddUp) {
+  QString message;
+  TDemoEstate::TSummary s;
+  ASSERT_TRUE(TDemoEstate::Fill(message, 1, &s)) << message.toStdString();
+  TRecordSet rs;
+  ASSERT_EQ(rs.Open("select count(*) from meters"), 1);
+  const int meters = rs.Fields(0).AsInteger();
+  EXPECT_EQ(s.Readings, meters * 12);
+  ASSERT_EQ(rs.Open("select count(*), count(distinct MeterId) from meterpos"), 1);
+  EXPECT_EQ(rs.Fields(0).AsInteger(), s.Readings);
+  EXPECT_EQ(rs.Fields(1).AsInteger(), meters);
+  // Every reading continues the previous one of its meter and carries its tier price's amount.
+  ASSERT_EQ(rs.Open("select count(*) from meterpos p join meterpos q on q.MeterId=p.MeterId and "
+                    "q.ReadTime<p.ReadTime and q.ThePos>p.PrePos"),
+            1);
+  EXPECT_EQ(rs.Fields(0).AsInteger(), 0);
+  ASSERT_GE(rs.Open("select UsePos, Price, Fund from meterpos"), 1);
+  for (rs.First(); !rs.Eof(); rs.Next()) {
+    ASSERT_GT(rs.Fields(0).AsFloat(), 0);
+    ASSERT_EQ(MoneyCents(rs.Fields(2).AsFloat()),
+              MoneyCents(rs.Fields(0).AsFloat() * rs.Fields(1).AsFloat()));
+  }
+  // Public readings have one share per share room of the meter, within a few cents of the amount.
+  EXPECT_GT(s.ReadingShares, 0);
+  ASSERT_EQ(rs.Open("select count(*) from meterposhare a join meterpos p on p.Id=a.PosId join metershares s "
+                    "on s.MeterId=p.MeterId and s.RoomId=a.RoomId"),
+            1);
+  EXPECT_EQ(rs.Fields(0).AsInteger(), s.ReadingShares);
+  ASSERT_GE(rs.Open("select p.Fund, sum(a.FundShare), count(*) from meterpos p join meterposhare a on "
+                    "a.PosId=p.Id group by p.Id, p.Fund"),
+            1);
+  for (rs.First(); !rs.Eof(); rs.Next())
+    ASSERT_NEAR(rs.Fields(0).AsFloat(), rs.Fields(1).AsFloat(), 0.005 * rs.Fields(2).AsInteger() + 1e-9);
+}
