@@ -242,7 +242,10 @@ TEST_F(MaintFrmsTest, BackupDialogStoresTheSettingsAndBacksUpAndRestores) {
   TheDatabase().Execute("insert into community(Id,Name)values(1,'备份后')");
   Msgs().Script({IMessageService::TAnswer::Ok});
   TDialogDriver open;
-  open.Then<QFileDialog>([&](QFileDialog* d) { ChooseFile(d, file); });
+  open.Then<QFileDialog>([&](QFileDialog* d) {
+    Shot(d, "restore-open");
+    ChooseFile(d, file);
+  });
   frm.Button1->click();
   EXPECT_TRUE(open.Done());
   ASSERT_GE(Msgs().Shown().size(), 2);
