@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/tainfodlgfrm.h"
+#include "framework/tainfodlgfrm.h"
 
 // The about box: the product's title, edition, build and product code.
 class TAboutFrm : public TAInfoDlgFrm {

@@ -13,12 +13,12 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "app/thelpfrm.h"
 #include "data/eylerror.h"
 #include "data/messageservice.h"
 #include "data/productinfo.h"
 #include "data/tdatabase.h"
 #include "framework/commandguard.h"
+#include "framework/thelpfrm.h"
 #include "framework/tpictures.h"
 #include "framework/tylcombobox.h"
 #include "framework/tyledit.h"

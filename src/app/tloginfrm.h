@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/tadlgfrm.h"
+#include "framework/tadlgfrm.h"
 
 class TylComboBox;
 class TylEdit;

@@ -17,7 +17,6 @@
 #include <QVBoxLayout>
 
 #include "app/taboutfrm.h"
-#include "app/thelpfrm.h"
 #include "app/tloginfrm.h"
 #include "app/tpasswordchangerfrm.h"
 #include "data/messageservice.h"
@@ -27,6 +26,7 @@
 #include "data/tlogin.h"
 #include "data/toperator.h"
 #include "framework/commandguard.h"
+#include "framework/thelpfrm.h"
 #include "framework/tpictures.h"
 #include "framework/tpubfrm.h"
 #include "framework/tylimgbtn.h"

@@ -3,9 +3,9 @@
 #include <QHash>
 #include <QStringList>
 
-#include "app/tafrm.h"
-#include "app/tmall.h"
 #include "data/tdesktop.h"
+#include "framework/tafrm.h"
+#include "framework/tmall.h"
 
 class QAction;
 class QLabel;

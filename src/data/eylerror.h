@@ -14,14 +14,35 @@ class EYlError : public std::runtime_error {
   QString m_message;
 };
 
-// A failed write statement: the text is the driver's message, "\r\n" and the SQL text.
+// How a failed statement failed, told from the driver's native error code, so that callers can
+// tell a lost key or code race (worth a retry) from other failures.
+enum class TDbFailure {
+  Other,
+  UniqueViolation,  // PostgreSQL 23505, SQLite 2067/1555 (a unique index or primary key refused the row)
+  Busy,             // SQLite 5/6 (database locked past the busy time-out), PostgreSQL 40001/40P01/55P03
+};
+
+// A failed statement: the text is the driver's message, "\r\n" and the SQL text. NativeCode is
+// the driver's own code (SQLSTATE on PostgreSQL, the extended result code on SQLite), empty when
+// the failure did not come from the driver.
 class EDatabaseError : public EYlError {
  public:
-  using EYlError::EYlError;
+  explicit EDatabaseError(const QString& message, const QString& nativeCode = {},
+                          TDbFailure failure = TDbFailure::Other)
+      : EYlError(message), m_nativeCode(nativeCode), m_failure(failure) {}
+  const QString& NativeCode() const { return m_nativeCode; }
+  TDbFailure Failure() const { return m_failure; }
+  bool IsUniqueViolation() const { return m_failure == TDbFailure::UniqueViolation; }
+  // A refusal that another workstation's concurrent write caused: a retry may succeed.
+  bool IsConflict() const { return m_failure != TDbFailure::Other; }
+
+ private:
+  QString m_nativeCode;
+  TDbFailure m_failure;
 };
 
 // Ends the current user action silently: the command boundary catches it and shows nothing.
 class EAbort : public EYlError {
-public:
+ public:
   EAbort() : EYlError(QStringLiteral("Operation aborted")) {}
 };

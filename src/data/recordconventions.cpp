@@ -1,9 +1,14 @@
 #include "data/recordconventions.h"
 
+#include <QHash>
+#include <QRandomGenerator>
+#include <QThread>
 #include <QVector>
+#include <functional>
 
 #include "data/eylerror.h"
 #include "data/tdatabase.h"
+#include "data/terrorlog.h"
 #include "data/trecordset.h"
 
 namespace {
@@ -34,6 +39,57 @@ class TKeyRestore {
   bool m_kept = false;
 };
 
+bool SaveDocumentOnce(const TDocumentStatements& doc, TDocumentBinding& b, QString* message);
+
+// What the office calls a row of a table, for the message of a save that could not be made.
+QString TableCaption(const QString& table) {
+  static const QHash<QString, QString> names = {
+      {QStringLiteral("community"), QStringLiteral("小区")},
+      {QStringLiteral("houses"), QStringLiteral("楼幢")},
+      {QStringLiteral("rooms"), QStringLiteral("房间")},
+      {QStringLiteral("sales"), QStringLiteral("业主资料")},
+      {QStringLiteral("checkins"), QStringLiteral("住户资料")},
+      {QStringLiteral("fareitems"), QStringLiteral("收费项目")},
+      {QStringLiteral("meters"), QStringLiteral("表计")},
+      {QStringLiteral("farebill"), QStringLiteral("收费单")},
+      {QStringLiteral("meterpos"), QStringLiteral("抄表记录")},
+      {QStringLiteral("receipt"), QStringLiteral("收款单")},
+  };
+  return names.value(table.toLower(), QStringLiteral("这条记录"));
+}
+
+// Runs a save that hands out max+1 keys and document codes. When another workstation took the
+// same key or code first (the database refused the row as a duplicate, or the server broke a
+// lock conflict), the whole save runs again with fresh keys after a short, growing pause. A local
+// file that stayed locked past the busy time-out is not tried again: that wait was long already.
+// When the save still fails, the caller gets one plain sentence saying what was not saved and
+// that nothing was; the driver's text and the SQL go to the error log. Inside a caller's own
+// transaction nothing is retried: that transaction is lost and the caller decides.
+void RetryOnConflict(const QString& what, const std::function<void()>& save) {
+  constexpr int Attempts = 6;
+  TDatabase& db = TheDatabase();
+  const bool nested = db.InTransaction();
+  for (int attempt = 1;; ++attempt) {
+    try {
+      save();
+      return;
+    } catch (const EDatabaseError& e) {
+      if (nested || !e.IsConflict()) throw;
+      const bool lockedFile = e.Failure() == TDbFailure::Busy && db.Engine() == TSqlEngine::SQLite;
+      if (!lockedFile && attempt < Attempts) {
+        QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(5, 20) * attempt));
+        continue;
+      }
+      LogError(QStringLiteral("%1没有保存(第 %2 次尝试)").arg(what).arg(attempt), e.Message());
+      const QString reason = lockedFile ? QStringLiteral("数据库文件一直被其他程序占用, 等待超时")
+                                        : QStringLiteral("其他工作站同时在保存, 编号反复冲突");
+      throw EDatabaseError(
+          QStringLiteral("%1没有保存: %2.\r\n这次的内容都没有保存, 请稍后再保存一次.").arg(what, reason),
+          e.NativeCode(), e.Failure());
+    }
+  }
+}
+
 }  // namespace
 
 int NextKey(const QString& table, const QString& keyColumn) {
@@ -41,11 +97,15 @@ int NextKey(const QString& table, const QString& keyColumn) {
 }
 
 bool SaveTableRecord(const TTableStatements& table, const TDBParameters& columns, int& key) {
-  TDBParameters params = columns;
   const bool isNew = key <= 0;
-  const int newKey = isNew ? NextKey(table.Table, table.Key) : key;
-  params.append(MakeParam(table.Key, newKey));
-  const int n = TheDatabase().ExecuteCount(isNew ? table.InsertSql : table.UpdateSql, params);
+  int n = 0;
+  int newKey = key;
+  RetryOnConflict(TableCaption(table.Table), [&] {
+    TDBParameters params = columns;
+    newKey = isNew ? NextKey(table.Table, table.Key) : key;
+    params.append(MakeParam(table.Key, newKey));
+    n = TheDatabase().ExecuteCount(isNew ? table.InsertSql : table.UpdateSql, params);
+  });
   if (n != 1) return false;
   key = newKey;
   return true;
@@ -56,12 +116,21 @@ bool DeleteTableRecord(const TTableStatements& table, int key) {
 }
 
 bool SaveDocument(const TDocumentStatements& doc, TDocumentBinding& b, QString* message) {
+  bool saved = false;
+  RetryOnConflict(TableCaption(doc.MasterTable), [&] { saved = SaveDocumentOnce(doc, b, message); });
+  return saved;
+}
+
+namespace {
+
+bool SaveDocumentOnce(const TDocumentStatements& doc, TDocumentBinding& b, QString* message) {
   QString dummy;
   QString& msg = message ? *message : dummy;
   msg.clear();
   TDatabase& db = TheDatabase();
   TKeyRestore restore(b);
   TTransaction tx(db);
+  if (b.Guard) b.Guard();
 
   // Master step
   const bool isNew = *b.MasterKey == 0;
@@ -108,12 +177,20 @@ bool SaveDocument(const TDocumentStatements& doc, TDocumentBinding& b, QString* 
   return true;
 }
 
+}  // namespace
+
 bool DeleteDocument(const TDocumentStatements& doc, int key) {
+  // Lines and master go together or not at all: a master left without its lines (a receipt whose
+  // charges then look unpaid while its amount still counts) is worse than a refused delete.
   TDatabase& db = TheDatabase();
+  TTransaction tx(db);
   db.Execute(QStringLiteral("delete from %1 where %2=:%2").arg(doc.DetailTable, doc.LinkColumn),
              {MakeParam(doc.LinkColumn, key)});
-  return db.ExecuteCount(QStringLiteral("delete from %1 where Id=:Id").arg(doc.MasterTable),
-                         {MakeParam("Id", key)}) == 1;
+  if (db.ExecuteCount(QStringLiteral("delete from %1 where Id=:Id").arg(doc.MasterTable),
+                      {MakeParam("Id", key)}) != 1)
+    return false;
+  tx.Commit();
+  return true;
 }
 
 QString NextCode(const QString& table, const QString& prefix) {

@@ -21,7 +21,9 @@ struct TTableStatements {
 int NextKey(const QString& table, const QString& keyColumn = QStringLiteral("Id"));
 
 // Key above 0: update; otherwise insert with max+1. True when exactly one row was affected; then
-// key carries the row's key. Statement errors raise EDatabaseError ("message\r\nSQL").
+// key carries the row's key. Statement errors raise EDatabaseError ("message\r\nSQL"). A key
+// taken by another workstation meanwhile is retried with a fresh key; when that keeps failing the
+// error's text is one plain sentence and the details are in the error log.
 bool SaveTableRecord(const TTableStatements& table, const TDBParameters& columns, int& key);
 // True when exactly one row was deleted.
 bool DeleteTableRecord(const TTableStatements& table, int key);
@@ -52,16 +54,24 @@ struct TDocumentBinding {
   std::function<TDBParameters(int line)> LineParams;
   // Optional: the text for an update that affected no row (ownership and audit rules).
   std::function<QString()> UpdateFailMessage;
+  // Optional: runs first inside the save's transaction, to lock and check what the save depends
+  // on; it refuses by raising, and everything is rolled back.
+  std::function<void()> Guard;
 };
 
 // Saves master and lines: new master gets max+1; stored lines missing from the document are
 // deleted; new lines get max+1 each (read again before each line); kept lines are updated.
 // On failure everything is rolled back, message says why, and the keys the call handed out are
 // taken back (a later save cannot update a row another workstation inserted under them).
-// Statement errors roll back and raise again.
+// Statement errors roll back and raise again. A save that loses a key or code to another
+// workstation (the database refuses a duplicate) runs again from the start with fresh keys, and
+// MasterParams(true) is asked again, so a new document takes the next code; when that keeps
+// failing the error's text is one plain sentence that nothing was saved (details in the log).
 bool SaveDocument(const TDocumentStatements& doc, TDocumentBinding& binding, QString* message = nullptr);
 
-// Deletes detail lines by link column, then the master by key; true when one master row went.
+// Deletes detail lines by link column, then the master by key, in one transaction that is
+// committed only when exactly one master row went; true then. Otherwise nothing is deleted.
+// Statement errors roll back and raise EDatabaseError.
 bool DeleteDocument(const TDocumentStatements& doc, int key);
 
 // The next document code: prefix, yymm of the database server's clock, four-digit sequence

@@ -45,9 +45,23 @@ QVector<TToken> Tokenize(const QString& s) {
       }
       out.append({c == u'\'' ? TTok::String : TTok::Quoted, s.mid(start, i - start)});
     } else if (c == u'[') {
-      while (i < n && s.at(i) != u']') ++i;
-      if (i < n) ++i;
-      out.append({TTok::Bracket, s.mid(start + 1, i - start - 2)});
+      // A bracketed name ends at the first single "]"; "]]" inside stands for one "]". An
+      // unterminated name runs to the end of the text.
+      ++i;
+      QString name;
+      while (i < n) {
+        if (s.at(i) == u']') {
+          if (i + 1 < n && s.at(i + 1) == u']') {
+            name += u']';
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        name += s.at(i++);
+      }
+      out.append({TTok::Bracket, name});
     } else if (c == u':' && i + 1 < n && IsIdentStart(s.at(i + 1)) && (i == 0 || s.at(i - 1) != u':')) {
       ++i;
       while (i < n && IsIdentChar(s.at(i))) ++i;
@@ -117,9 +131,12 @@ TTranslatedSql TSqlDialect::Translate(const QString& sql, TSqlEngine engine) {
   for (int i = 0; i < t.size(); ++i) {
     const TToken& tok = t.at(i);
     switch (tok.Kind) {
-      case TTok::Bracket:
-        r += u'"' + (lite ? tok.Text : tok.Text.toLower()) + u'"';
-        break;
+      case TTok::Bracket: {
+        // A double quote inside the name is doubled, so the name stays one quoted identifier.
+        QString name = lite ? tok.Text : tok.Text.toLower();
+        name.replace(u'"', QStringLiteral("\"\""));
+        r += u'"' + name + u'"';
+      } break;
       case TTok::Param:
         r += u'?';
         out.ParamNames.append(tok.Text);

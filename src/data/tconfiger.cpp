@@ -12,6 +12,7 @@
 #include <QStringDecoder>
 #include <QUrl>
 #include <QUrlQuery>
+#include <algorithm>
 
 #include "data/eylerror.h"
 #include "data/messageservice.h"
@@ -19,6 +20,7 @@
 #include "data/tdatabase.h"
 #include "data/tinifile.h"
 #include "data/tschema.h"
+#include "data/tschemaupgrade.h"
 
 namespace {
 
@@ -37,6 +39,24 @@ QString ConnValue(const QString& v) {
   QString q = v;
   q.replace(u'"', QStringLiteral("\"\""));
   return u'"' + q + u'"';
+}
+
+// Scrambling maps a control character of a secret onto another control character, and a line
+// break or a NUL among them would not survive the ini file (a TAB in the third place becomes a line
+// break). Such a scrambled value is written in base64 behind a mark; every other value is written
+// as the scrambled bytes themselves, as files have always held them.
+const QByteArray EncodedMark = QByteArrayLiteral("~b64~");
+
+QByteArray StoredForm(const QByteArray& scrambled) {
+  const bool plain = std::none_of(scrambled.begin(), scrambled.end(),
+                                  [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+  if (plain && !scrambled.startsWith(EncodedMark)) return scrambled;
+  return EncodedMark + scrambled.toBase64();
+}
+
+QByteArray ScrambledForm(const QByteArray& stored) {
+  if (!stored.startsWith(EncodedMark)) return stored;
+  return QByteArray::fromBase64(stored.mid(EncodedMark.size()));
 }
 
 QString DecodeBody(const QByteArray& body) {
@@ -97,7 +117,8 @@ QByteArray TConfiger::ScrambleText(const QByteArray& bytes) {
 void TConfiger::Load() {
   const TIniFile ini(m_iniPath);
   auto secret = [&](const char* key) {
-    return TIniFile::FromAnsi(ScrambleText(ini.ReadBytes(DbSection, QString::fromLatin1(key))));
+    return TIniFile::FromAnsi(
+        ScrambleText(ScrambledForm(ini.ReadBytes(DbSection, QString::fromLatin1(key)))));
   };
   // A file without settings (none yet, or only the last login name) means the local file.
   providerIdx = ini.ReadInteger(DbSection, QStringLiteral("providerIdx"), FileProvider);
@@ -118,7 +139,7 @@ void TConfiger::Save() {
   QDir().mkpath(QFileInfo(m_iniPath).absolutePath());
   TIniFile ini(m_iniPath);
   auto secret = [&](const char* key, const QString& value) {
-    ini.WriteBytes(DbSection, QString::fromLatin1(key), ScrambleText(TIniFile::ToAnsi(value)));
+    ini.WriteBytes(DbSection, QString::fromLatin1(key), StoredForm(ScrambleText(TIniFile::ToAnsi(value))));
   };
   ini.WriteString(DbSection, QStringLiteral("mssqlServer"), mssqlServer);
   ini.WriteInteger(DbSection, QStringLiteral("mssqlPort"), mssqlPort);
@@ -143,11 +164,11 @@ void TConfiger::Save() {
 }
 
 QString TConfiger::ServerConnectionString() const {
-  return QStringLiteral(
-             "Provider=PostgreSQL;Persist Security Info=False;User ID=%1;Password=%2;Initial Catalog=%3;"
-             "Data Source=%4;Port=%5;")
-      .arg(ConnValue(mssqlUser), ConnValue(mssqlPw), ConnValue(mssqlDb), ConnValue(mssqlServer))
-      .arg(mssqlPort);
+  // Joined piece by piece: a second arg() pass would read a "%1" typed into a value as a marker.
+  return QStringLiteral("Provider=PostgreSQL;Persist Security Info=False;User ID=") + ConnValue(mssqlUser) +
+         QStringLiteral(";Password=") + ConnValue(mssqlPw) + QStringLiteral(";Initial Catalog=") +
+         ConnValue(mssqlDb) + QStringLiteral(";Data Source=") + ConnValue(mssqlServer) +
+         QStringLiteral(";Port=") + QString::number(mssqlPort) + u';';
 }
 
 QString TConfiger::FileConnectionString() const {
@@ -179,7 +200,7 @@ QString TConfiger::GetConnectionString() {
   if (providerIdx == FileProvider && defaultCon) return DefaultFileConnectionString(DefaultDatabaseFile());
   if (providerIdx == BrokerProvider) return FetchBrokerConnection();
   const TIniFile ini(m_iniPath);
-  return TIniFile::FromAnsi(ScrambleText(ini.ReadBytes(DbSection, QStringLiteral("ConnStr"))));
+  return TIniFile::FromAnsi(ScrambleText(ScrambledForm(ini.ReadBytes(DbSection, QStringLiteral("ConnStr")))));
 }
 
 QString TConfiger::FetchBrokerConnection() {
@@ -228,7 +249,14 @@ bool TConfiger::ConnectDatabase(TDatabase& db) {
     if (created) QFile::remove(file);
     return false;
   }
-  if (TSchema::Exists(db)) return true;
+  if (TSchema::Exists(db)) {
+    // An older database gets the newer indexes and columns; a newer one is not touched.
+    QString message;
+    if (TSchemaUpgrade::Upgrade(db, &message)) return true;
+    ShowInfo(message);
+    db.SetConnected(false);
+    return false;
+  }
 
   auto fail = [&](const QString& message) {
     ShowInfo(message);

@@ -37,3 +37,42 @@ QString TCustomWhere::ApplyWhere(const QString& baseSql, const QString& conditio
   if (n >= 0) sql.replace(n, andMark.size(), condition);
   return sql;
 }
+
+QString TCustomWhere::BeginCondition() {
+  m_params.clear();
+  return {};
+}
+
+void TCustomWhere::AndInteger(QString& condition, const QString& filter, const QString& fragment) {
+  if (IsNull(filter)) return;
+  condition += fragment.arg(FieldByName(filter).AsInteger());
+}
+
+void TCustomWhere::AndText(QString& condition, const QString& filter, const QString& fragment) {
+  const QString text = FieldByName(filter).AsString();
+  if (text.isEmpty()) return;
+  condition += fragment.arg(Bind(filter, text));
+}
+
+QString TCustomWhere::Bind(const QString& name, const QVariant& value) {
+  for (TDBParameter& p : m_params) {
+    if (p.Name == name) {
+      p.Value = value;
+      return u':' + name;
+    }
+  }
+  m_params.append(MakeParam(name, value));
+  return u':' + name;
+}
+
+QString TCustomWhere::ContainsPattern(const QString& value) {
+  QString pattern;
+  pattern.reserve(value.size() + 2);
+  pattern += u'%';
+  for (const QChar c : value) {
+    if (c == u'\\' || c == u'%' || c == u'_') pattern += u'\\';
+    pattern += c;
+  }
+  pattern += u'%';
+  return pattern;
+}

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "data/tdbparameter.h"
 #include "data/tylclientdataset.h"
 
 // A one-row filter object: its columns are the filter values of one record set; a null value
 // does not filter. The row stays in insert state for its whole life.
 //
-// Condition text is built by the record set that owns it: " and <expression>" per set value,
-// in the set's order, then placed with ApplyWhere.
+// Condition text is built by the filter's Condition: " and <expression>" per set value, in the
+// set's order, then placed with ApplyWhere. Integer values are written into the text; typed text
+// is never written into it: it is bound as a ":Name" parameter, which Params carries beside the
+// condition built last.
 class TCustomWhere : public TYlClientDataSet {
   Q_OBJECT
 
@@ -29,8 +32,28 @@ class TCustomWhere : public TYlClientDataSet {
   // of its own, so that an empty condition leaves the text tidy).
   static QString ApplyWhere(const QString& baseSql, const QString& condition, const QString& placeholder);
 
+  // The values the condition built last binds; open the statement with them.
+  const TDBParameters& Params() const { return m_params; }
+
+  // A like pattern that matches text holding value anywhere, with the pattern characters of the
+  // value taken literally; the condition writes "<column> like :Name escape '\\'" for it.
+  static QString ContainsPattern(const QString& value);
+
  protected:
   // Declares the filter columns (invisible, no caption), then call Start() once.
   void AddFilter(TFieldKind kind, const QString& name, int size = -1);
   void Start();
+
+  // Condition builders. BeginCondition starts an empty condition and forgets the values bound
+  // for the previous one; each And... appends its fragment when the filter value is set, with
+  // "%1" of the fragment standing for the value: the integer itself, or ":<filter>" bound to
+  // the text (an empty text adds nothing).
+  QString BeginCondition();
+  void AndInteger(QString& condition, const QString& filter, const QString& fragment);
+  void AndText(QString& condition, const QString& filter, const QString& fragment);
+  // Binds value under name (replacing an earlier value of that name) and answers ":name".
+  QString Bind(const QString& name, const QVariant& value);
+
+ private:
+  TDBParameters m_params;
 };

@@ -1,11 +1,16 @@
 #include "data/tdatabase.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QUuid>
 
 #include "data/eylerror.h"
 #include "data/messageservice.h"
+#include "data/tclock.h"
+#include "data/terrorlog.h"
 #include "data/trecordset.h"
 
 namespace {
@@ -76,6 +81,27 @@ bool IsPreparableOnPg(const QString& sql) {
          head == QLatin1String("with") || head == QLatin1String("values");
 }
 
+// Tells a unique-key refusal and a lock time-out from other failures by the driver's own code.
+TDbFailure ClassifyFailure(const QSqlError& e, TSqlEngine engine) {
+  const QString code = e.nativeErrorCode();
+  if (engine == TSqlEngine::PostgreSQL) {
+    if (code == QLatin1String("23505")) return TDbFailure::UniqueViolation;
+    if (code == QLatin1String("40001") || code == QLatin1String("40P01") || code == QLatin1String("55P03"))
+      return TDbFailure::Busy;
+    return TDbFailure::Other;
+  }
+  bool ok = false;
+  const int n = code.toInt(&ok);
+  if (!ok) return TDbFailure::Other;
+  // Extended codes: 2067 SQLITE_CONSTRAINT_UNIQUE, 1555 SQLITE_CONSTRAINT_PRIMARYKEY; the plain
+  // constraint code 19 says which constraint only in its text.
+  if (n == 2067 || n == 1555) return TDbFailure::UniqueViolation;
+  if ((n & 0xff) == 19 && e.databaseText().contains(QLatin1String("UNIQUE constraint failed")))
+    return TDbFailure::UniqueViolation;
+  if ((n & 0xff) == 5 || (n & 0xff) == 6) return TDbFailure::Busy;
+  return TDbFailure::Other;
+}
+
 QString DriverMessage(const QSqlError& e) {
   QString m = e.databaseText().trimmed();
   if (m.isEmpty()) m = e.driverText().trimmed();
@@ -121,15 +147,28 @@ bool TDatabase::Connect(const QString& connectionString) {
   const QHash<QString, QString> kv = ParseConnectionString(connectionString);
   const QString provider = kv.value(QStringLiteral("provider"));
   QString error;
+  QString refusal;  // a local file that must not be opened, with the plain reason
   if (provider.compare(QLatin1String(LocalProvider), Qt::CaseInsensitive) == 0) {
     m_engine = TSqlEngine::SQLite;
+    const QString file = kv.value(QStringLiteral("data source"));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-    db.setDatabaseName(kv.value(QStringLiteral("data source")));
+    db.setDatabaseName(file);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-    if (kv.value(QStringLiteral("data source")).isEmpty())
+    if (file.isEmpty()) {
       error = QStringLiteral("未指定数据库文件");
-    else if (!db.open())
-      error = DriverMessage(db.lastError());
+    } else if (QFileInfo::exists(file)) {
+      // A file that is no database is never opened for writing: SQLite would take an empty one
+      // as a new database and the schema would be written into whatever it is.
+      refusal = LocalFileDamage(file);
+    } else if (!CreateOwnerOnlyFile(file)) {
+      error = QStringLiteral("无法创建数据库文件 %1").arg(file);
+    }
+    if (error.isEmpty() && refusal.isEmpty()) {
+      if (!db.open())
+        error = DriverMessage(db.lastError());
+      else
+        refusal = CheckLocalIntegrity(file);
+    }
   } else if (provider.compare(QLatin1String(ServerProvider), Qt::CaseInsensitive) == 0) {
     m_engine = TSqlEngine::PostgreSQL;
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
@@ -146,6 +185,13 @@ bool TDatabase::Connect(const QString& connectionString) {
                                : QStringLiteral("不支持的提供者: ") + provider;
   }
 
+  if (!refusal.isEmpty()) {
+    // Unregistered, so that no later statement can open the file again.
+    QSqlDatabase::database(m_connectionName, false).close();
+    QSqlDatabase::removeDatabase(m_connectionName);
+    ShowInfo(refusal);
+    return false;
+  }
   if (!error.isEmpty()) {
     ShowInfo(QStringLiteral("连接时失败,提示如下:\r\n%1").arg(error));
     return false;
@@ -153,11 +199,71 @@ bool TDatabase::Connect(const QString& connectionString) {
   if (m_engine == TSqlEngine::SQLite) {
     QSqlQuery q(Connection());
     q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    // Readers no longer block a writer's commit in write-ahead-log mode, so two programs can
+    // work on one local file. The mode stays with the file.
+    q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
   } else {
     QSqlQuery q(Connection());
     q.exec(QStringLiteral("SET client_min_messages TO warning"));
   }
   return true;
+}
+
+bool TDatabase::CreateOwnerOnlyFile(const QString& file) {
+  QFile f(file);
+  // Created with the owner's rights only (not widened later), because the file holds password
+  // hashes and residents' ID numbers; SQLite gives its journal and WAL files the same rights.
+  if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    return false;
+  f.close();
+  return true;
+}
+
+QString TDatabase::LocalFileDamage(const QString& file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly))
+    return QStringLiteral("无法读取数据库文件 %1.\r\n请检查文件的访问权限.")
+        .arg(QDir::toNativeSeparators(file));
+  const QByteArray head = f.read(16);
+  const QString advice =
+      QStringLiteral("\r\n程序没有改动这个文件. 请从备份恢复它, 或在连接设置中选择另一个数据库.");
+  if (f.size() == 0)
+    return QStringLiteral("数据库文件 %1 是空文件(0 字节), 里面没有数据.")
+               .arg(QDir::toNativeSeparators(file)) +
+           advice;
+  if (head != QByteArray("SQLite format 3\0", 16))
+    return QStringLiteral("数据库文件 %1 已损坏, 或者它不是数据库文件.").arg(QDir::toNativeSeparators(file)) +
+           advice;
+  return {};
+}
+
+QString TDatabase::CheckLocalIntegrity(const QString& file) {
+  const QString name = QDir::toNativeSeparators(file);
+  QSqlQuery q(Connection());
+  if (!q.exec(QStringLiteral("select count(*) from sqlite_master"))) {
+    // Not even its table list reads: the file is refused, unchanged.
+    LogError(QStringLiteral("数据库文件无法读取: ") + name, DriverMessage(q.lastError()));
+    return QStringLiteral("数据库文件 %1 已损坏, 无法读取.").arg(name) +
+           QStringLiteral("\r\n程序没有改动这个文件. 请从备份恢复它, 或在连接设置中选择另一个数据库.");
+  }
+  q.finish();
+  QStringList problems;
+  if (!q.exec(QStringLiteral("PRAGMA quick_check"))) problems << DriverMessage(q.lastError());
+  while (q.isActive() && q.next()) {
+    const QString row = q.value(0).toString();
+    if (row != QLatin1String("ok")) problems << row;
+  }
+  q.finish();
+  if (problems.isEmpty()) return {};
+  // Damaged pages with a readable table list: the office can still rescue what reads, so the
+  // file opens, with a warning that says so.
+  LogError(QStringLiteral("数据库文件完整性检查未通过: ") + name, problems.join(u'\n'));
+  Messages().Ask(QStringLiteral("数据库文件 %1 的完整性检查没有通过, 文件已部分损坏.\r\n"
+                                "请尽快从最近的备份恢复; 继续使用可能丢失或读错数据.\r\n"
+                                "检查的详细结果已记入错误日志 %2.")
+                     .arg(name, QDir::toNativeSeparators(ErrorLogPath())),
+                 IMessageService::TIcon::Warning, IMessageService::TButtons::Ok);
+  return {};
 }
 
 bool TDatabase::IsConnected() const {
@@ -215,8 +321,10 @@ QString TDatabase::DateLiteral(const QDate& value) const {
 }
 
 QDateTime TDatabase::ServerNow() {
+  // The local file has no clock of its own: its time is the workstation's business clock.
+  if (m_engine == TSqlEngine::SQLite) return BusinessNow();
   TRecordSet rs;
-  rs.Open(IsSqlServer() ? QStringLiteral("select GetDate()") : QStringLiteral("select now"));
+  rs.Open(QStringLiteral("select GetDate()"));
   return rs.Fields(0).AsDateTime();
 }
 
@@ -246,6 +354,13 @@ QVariant TDatabase::BindValue(const QVariant& v) const {
     }
     case QMetaType::Bool:
       return m_engine == TSqlEngine::SQLite ? QVariant(v.toBool() ? 1 : 0) : v;
+    case QMetaType::QString: {
+      // A NUL typed or pasted into a field means nothing in a text and PostgreSQL refuses it
+      // outright; it is dropped before binding, so both engines store and match the same text.
+      const QString text = v.toString();
+      if (!text.contains(QChar(u'\0'))) return v;
+      return QVariant(QString(text).remove(QChar(u'\0')));
+    }
     default:
       return v;
   }
@@ -254,6 +369,7 @@ QVariant TDatabase::BindValue(const QVariant& v) const {
 std::shared_ptr<QSqlQuery> TDatabase::Run(const QString& sql, const TDBParameters& params,
                                           const TxDBParameters& blobs, QString* error) {
   EnsureOpen();
+  m_lastError = QSqlError();
   std::shared_ptr<TStatement> st = m_statements.value(sql);
   if (!st) {
     st = std::make_shared<TStatement>();
@@ -263,7 +379,8 @@ std::shared_ptr<QSqlQuery> TDatabase::Run(const QString& sql, const TDBParameter
       st->Query = QSqlQuery(Connection());
       st->Query.setForwardOnly(true);
       if (!st->Query.prepare(st->Translated.Sql)) {
-        *error = DriverMessage(st->Query.lastError());
+        m_lastError = st->Query.lastError();
+        *error = DriverMessage(m_lastError);
         return nullptr;
       }
     }
@@ -293,7 +410,8 @@ std::shared_ptr<QSqlQuery> TDatabase::Run(const QString& sql, const TDBParameter
     auto q = std::make_shared<QSqlQuery>(Connection());
     q->setForwardOnly(true);
     if (!q->exec(st->Translated.Sql)) {
-      *error = DriverMessage(q->lastError());
+      m_lastError = q->lastError();
+      *error = DriverMessage(m_lastError);
       return nullptr;
     }
     return q;
@@ -303,7 +421,8 @@ std::shared_ptr<QSqlQuery> TDatabase::Run(const QString& sql, const TDBParameter
   for (int i = 0; i < values.size(); ++i)
     q.bindValue(i, values.at(i).isValid() ? values.at(i) : QVariant(QMetaType::fromType<QString>()));
   if (!q.exec()) {
-    *error = DriverMessage(q.lastError());
+    m_lastError = q.lastError();
+    *error = DriverMessage(m_lastError);
     q.finish();
     return nullptr;
   }
@@ -312,7 +431,8 @@ std::shared_ptr<QSqlQuery> TDatabase::Run(const QString& sql, const TDBParameter
 }
 
 void TDatabase::RaiseWriteError(const QString& message, const QString& sql) const {
-  throw EDatabaseError(message + QStringLiteral("\r\n") + sql);
+  throw EDatabaseError(message + QStringLiteral("\r\n") + sql, m_lastError.nativeErrorCode(),
+                       ClassifyFailure(m_lastError, m_engine));
 }
 
 int TDatabase::ExecuteCount(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs) {
@@ -330,16 +450,53 @@ void TDatabase::Execute(const QString& sql, const TDBParameters& params, const T
 
 void TDatabase::BeginTrans() {
   EnsureOpen();
-  if (!Connection().transaction()) throw EDatabaseError(DriverMessage(Connection().lastError()));
+  QSqlDatabase db = Connection();
+  if (m_engine == TSqlEngine::SQLite) {
+    // Every transaction of the program writes. Taking the file's write lock at the start (waiting
+    // up to the busy time-out for another program's write to finish) means the maxima and checks
+    // read inside it cannot change before the writes; a deferred start would instead fail at its
+    // first write whenever another program committed since its first read.
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+      const QSqlError e = q.lastError();
+      throw EDatabaseError(DriverMessage(e), e.nativeErrorCode(), ClassifyFailure(e, m_engine));
+    }
+  } else if (!db.transaction()) {
+    const QSqlError e = db.lastError();
+    throw EDatabaseError(DriverMessage(e), e.nativeErrorCode(), ClassifyFailure(e, m_engine));
+  }
   m_inTransaction = true;
 }
 
 void TDatabase::CommitTrans() {
+  QSqlDatabase db = Connection();
+  QSqlError e;
+  if (m_engine == TSqlEngine::SQLite) {
+    // Run as a statement of its own, so that a refusal carries SQLite's result code.
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("COMMIT"))) {
+      m_inTransaction = false;
+      return;
+    }
+    e = q.lastError();
+  } else {
+    if (db.commit()) {
+      m_inTransaction = false;
+      return;
+    }
+    e = db.lastError();
+  }
+  // SQLite keeps the transaction open after a refused COMMIT (another program still reading past
+  // the busy time-out); left so, every later write would join it and vanish at exit. The work is
+  // rolled back and the failure reported, so the caller's "saved" is never a lie. (PostgreSQL
+  // has ended a refused transaction itself.)
+  if (m_engine == TSqlEngine::SQLite) db.rollback();
   m_inTransaction = false;
-  if (!Connection().commit()) throw EDatabaseError(DriverMessage(Connection().lastError()));
+  throw EDatabaseError(DriverMessage(e), e.nativeErrorCode(), ClassifyFailure(e, m_engine));
 }
 
 void TDatabase::RollbackTrans() {
+  if (!m_inTransaction) return;
   m_inTransaction = false;
   Connection().rollback();
 }
@@ -349,8 +506,8 @@ TTransaction::~TTransaction() {
 }
 
 void TTransaction::Commit() {
-  m_done = true;
   m_db.CommitTrans();
+  m_done = true;
 }
 
 TDataLayer::TDataLayer() {

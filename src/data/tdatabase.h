@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <memory>
 
@@ -27,7 +28,17 @@ class TDatabase {
   TDatabase& operator=(const TDatabase&) = delete;
 
   // Closes, sets the string, opens. A failure shows "连接时失败,提示如下:\r\n%s" and answers false.
+  // A local file is checked first: one that is empty or no database is refused with a plain
+  // message and left untouched; a missing one is created readable by its owner only; a quick
+  // integrity check runs on every open and warns when pages are damaged. The local file runs in
+  // write-ahead-log mode.
   bool Connect(const QString& connectionString);
+  // Creates an empty file readable and writable by its owner only (database files, backups);
+  // false when it exists already or its folder does not.
+  static bool CreateOwnerOnlyFile(const QString& file);
+  // The plain message for a local file that cannot be a database (empty, foreign or unreadable),
+  // empty text for a file that starts as a database does.
+  static QString LocalFileDamage(const QString& file);
   bool IsConnected() const;
   void SetConnected(bool connected);
   QString ConnectionString() const { return m_connectionString; }
@@ -45,6 +56,8 @@ class TDatabase {
   QString DateLiteral(const QDate& value) const;
   QDateTime ServerNow();
 
+  // Throws EDatabaseError. A commit that fails rolls the transaction back before raising, so the
+  // connection is never left inside a transaction the caller believes finished.
   void BeginTrans();
   void CommitTrans();
   void RollbackTrans();
@@ -69,12 +82,16 @@ class TDatabase {
   void EnsureOpen();
   QVariant BindValue(const QVariant& v) const;
   bool Preparable(const TTranslatedSql& t) const;
+  // Runs SQLite's quick check on the open file: answers the refusal text when the file does not
+  // read at all; warns (and answers empty) when damaged pages were found.
+  QString CheckLocalIntegrity(const QString& file);
   [[noreturn]] void RaiseWriteError(const QString& message, const QString& sql) const;
 
   QString m_connectionName;
   QString m_connectionString;
   TSqlEngine m_engine = TSqlEngine::SQLite;
   bool m_inTransaction = false;
+  QSqlError m_lastError;  // of the last failed Run, for the native code of the raised error
   QHash<QString, std::shared_ptr<TStatement>> m_statements;
 };
 
@@ -101,6 +118,7 @@ class TTransaction {
  public:
   explicit TTransaction(TDatabase& db) : m_db(db) { m_db.BeginTrans(); }
   ~TTransaction();
+  // Done only once the commit succeeded; a failed commit has rolled back and raises.
   void Commit();
   TTransaction(const TTransaction&) = delete;
   TTransaction& operator=(const TTransaction&) = delete;

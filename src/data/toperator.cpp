@@ -12,7 +12,12 @@
 namespace {
 
 constexpr int HashIterations = 120000;
+// A stored count is trusted only within the program's own range: a lower one would make a hash
+// cheap to guess, a huge one would stall every login.
+constexpr int MinIterations = HashIterations;
+constexpr int MaxIterations = 10 * HashIterations;
 constexpr int HashBytes = 32;
+constexpr int SaltBytes = 16;
 
 QByteArray Derive(const QString& typed, const QByteArray& salt, int iterations) {
   return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, typed.toUtf8(), salt, iterations,
@@ -68,7 +73,7 @@ void TOperator::SavePassword(const QString& newPassword) {
 }
 
 QString TOperator::HashPassword(const QString& typed) {
-  QByteArray salt(16, Qt::Uninitialized);
+  QByteArray salt(SaltBytes, Qt::Uninitialized);
   QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), salt.size() / 4);
   return QStringLiteral("pbkdf2-sha256$%1$%2$%3")
       .arg(HashIterations)
@@ -81,10 +86,13 @@ bool TOperator::VerifyPassword(const QString& typed, const QString& stored) {
   if (parts.size() != 4 || parts.at(0) != QLatin1String("pbkdf2-sha256")) return false;
   bool ok = false;
   const int iterations = parts.at(1).toInt(&ok);
-  if (!ok || iterations <= 0) return false;
-  const QByteArray salt = QByteArray::fromBase64(parts.at(2).toLatin1());
-  const QByteArray hash = QByteArray::fromBase64(parts.at(3).toLatin1());
-  return SameBytes(Derive(typed, salt, iterations), hash);
+  if (!ok || iterations < MinIterations || iterations > MaxIterations) return false;
+  const auto salt =
+      QByteArray::fromBase64Encoding(parts.at(2).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+  const auto hash =
+      QByteArray::fromBase64Encoding(parts.at(3).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+  if (!salt || !hash || salt.decoded.size() != SaltBytes || hash.decoded.size() != HashBytes) return false;
+  return SameBytes(Derive(typed, salt.decoded, iterations), hash.decoded);
 }
 
 TOperator& CurrentOperator() {

@@ -49,7 +49,9 @@ class TOperator {
   // Throws EDatabaseError.
   void SavePassword(const QString& newPassword);
 
-  // "pbkdf2-sha256$<iterations>$<salt>$<hash>" (base64 parts) of a typed password.
+  // "pbkdf2-sha256$<iterations>$<salt>$<hash>" (base64 parts) of a typed password. Verify accepts
+  // only the program's own form: 16 bytes of salt, 32 of hash, and an iteration count from the
+  // program's count to ten times it.
   static QString HashPassword(const QString& typed);
   static bool VerifyPassword(const QString& typed, const QString& stored);
 };

@@ -3,6 +3,7 @@
 #include "data/tdatabase.h"
 #include "data/tdesktop.h"
 #include "data/trecordset.h"
+#include "data/tschemaupgrade.h"
 
 namespace {
 
@@ -136,6 +137,7 @@ bool TSchema::Exists(TDatabase& db) {
 void TSchema::Create(TDatabase& db) {
   TTransaction tx(db);
   for (const QString& sql : CreateStatements(db.Engine())) db.Execute(sql);
+  TSchemaUpgrade::InstallOnNewDatabase(db);
 
   const char* insertKind =
       "insert into farekinds(Id, Name, Notes, MultiPrice)values(:Id, :Name, :Notes, :MultiPrice)";

@@ -12,13 +12,14 @@ class TDatabase;
 // the same tables, columns and kinds.
 class TSchema {
  public:
-  // The statements that create a complete new database, in order.
+  // The statements that create the tables of the first release, in order; TSchemaUpgrade's steps
+  // bring them to the program's version.
   static QStringList CreateStatements(TSqlEngine engine);
   // The tables of the connected database (lower-case; the current schema on PostgreSQL).
   static QStringList ExistingTables(TDatabase& db);
   // True when the connected database already holds the program's tables.
   static bool Exists(TDatabase& db);
-  // Creates every table, index and fixed row in one transaction.
+  // Creates every table, index and fixed row at the program's schema version in one transaction.
   static void Create(TDatabase& db);
   // The tables, in creation order (lower-case names as PostgreSQL reports them).
   static QStringList TableNames();

@@ -1,7 +1,12 @@
 #pragma once
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QToolButton>
+
+#include "framework/commandguard.h"
+#include "framework/tyledit.h"
+#include "uis/tcombobox.h"
 
 // Pieces of the edit dialogs' input rows.
 
@@ -22,4 +27,32 @@ inline QHBoxLayout* WithButton(QWidget* input, QToolButton* button) {
   row->addWidget(input, 1);
   row->addWidget(button);
   return row;
+}
+
+// A named edit box; maxLength 0 leaves the length open.
+inline TylEdit* TextInput(QWidget* parent, const QString& name, int maxLength = 0, TEditType type = etFree) {
+  auto* e = new TylEdit(type, parent);
+  e->setObjectName(name);
+  if (maxLength > 0) e->setMaxLength(maxLength);
+  return e;
+}
+
+// A named read-only label (the room a record belongs to, and the like).
+inline QLabel* InfoLabel(QWidget* parent, const QString& name) {
+  auto* l = new QLabel(parent);
+  l->setObjectName(name);
+  return l;
+}
+
+// An editable combo over a pick list with its "..." button, which edits the list; the row to
+// put in a form.
+inline QHBoxLayout* PickListRow(QWidget* parent, const QString& name, int listKey, TComboBox*& combo,
+                                QToolButton*& button) {
+  combo = new TComboBox(parent, true);
+  combo->setObjectName(name);
+  button = MoreButton(parent, QStringLiteral("btn") + name.mid(3));
+  combo->FillPickList(listKey);
+  TComboBox* c = combo;
+  QObject::connect(button, &QToolButton::clicked, c, Guarded([c, listKey] { c->EditPickList(listKey); }));
+  return WithButton(combo, button);
 }

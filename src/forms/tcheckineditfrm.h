@@ -1,35 +1,22 @@
 #pragma once
 
-#include "app/tadlgfrm.h"
+#include "forms/troomlinedlgfrm.h"
 #include "objs/tcheckinset.h"
-#include "uis/iviewlist.h"
 
-class QLabel;
 class QToolButton;
 class TComboBox;
-class TylDateTimePicker;
-class TylEdit;
-class TylMemo;
 
-// The resident dialog "住户": the room it belongs to, read only, and the resident's inputs. It
-// keeps the record it was opened with; OK copies it, replaces the editable fields by the inputs
-// and hands the copy to the save handler.
-class TCheckinEditFrm : public TADlgFrm {
+// The resident dialog "住户": the room it belongs to, read only, and the resident's inputs.
+class TCheckinEditFrm : public TRoomLineDlgFrm<RCheckin> {
   Q_OBJECT
 
  public:
   explicit TCheckinEditFrm(QWidget* parent = nullptr);
 
-  static bool Execute(const RCheckin& record, const TSaveHandler<RCheckin>& save, QWidget* parent = nullptr);
+  static bool Execute(const RCheckin& record, const TSaveHandler<RCheckin>& save, QWidget* parent = nullptr) {
+    return Run<TCheckinEditFrm>(record, save, parent);
+  }
 
-  void SetSaveHandler(const TSaveHandler<RCheckin>& save) { m_save = save; }
-  void Load(const RCheckin& r);
-  RCheckin Record() const;
-
-  QLabel* txtRoomNo1;
-  QLabel* txtRoomtype1;
-  QLabel* txtOrientation1;
-  QLabel* txtBuildArea1;
   TylDateTimePicker* edtIndate1;
   TComboBox* edtInkind1;
   QToolButton* btnInkind1;
@@ -40,11 +27,4 @@ class TCheckinEditFrm : public TADlgFrm {
   TylEdit* edtBankCode1;
   TylEdit* edtBankName1;
   TylMemo* edtMemos1;
-
- protected:
-  bool OkQuery() override;
-
- private:
-  RCheckin m_record;
-  TSaveHandler<RCheckin> m_save;
 };

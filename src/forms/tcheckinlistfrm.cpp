@@ -1,66 +1,22 @@
 #include "forms/tcheckinlistfrm.h"
 
-#include <QHBoxLayout>
-#include <QSplitter>
-#include <QVBoxLayout>
-
-#include "framework/tyltoolbar.h"
+#include "framework/screenkeys.h"
+#include "framework/tmall.h"
 #include "uis/tcheckinlist.h"
-#include "uis/tdbgrid.h"
-#include "uis/ttreeview.h"
 
 TCheckinListFrm* TCheckinListFrm::Open(QWidget* parent) {
-  auto* frm = new TCheckinListFrm(parent);
-  frm->show();
-  return frm;
+  return ShowNew<TCheckinListFrm>(parent);
 }
 
-TCheckinListFrm::TCheckinListFrm(QWidget* parent) : TWinFrm(parent) {
-  setObjectName(QStringLiteral("CheckinListFrm"));
-  setWindowTitle(QStringLiteral("住户信息"));
-  resize(1100, 660);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  ToolBar1 = new TylToolBar(this);
-  layout->addWidget(ToolBar1);
-  auto* splitter = new QSplitter(Qt::Horizontal, this);
-  layout->addWidget(splitter, 1);
-  TreeView1 = new TTreeView(splitter);
-  TreeView1->setObjectName(QStringLiteral("TreeView1"));
-  auto* gridPanel = new QWidget(splitter);
+void TCheckinListFrm::Register(Tmall& mall) {
+  mall.Register(TMallCommand::CheckinList, [] { Open(); });
+}
+
+TCheckinListFrm::TCheckinListFrm(QWidget* parent)
+    : TTreeListFrm(QStringLiteral("CheckinListFrm"), QStringLiteral("住户信息"), parent) {
   CheckinList = new TCheckinList(this);
-  CheckinList->SetDialogParent(this);
-  DBGrid1 = new TDBGrid(this, Layout, CheckinList, gridPanel);
-  DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-  splitter->addWidget(TreeView1);
-  splitter->addWidget(gridPanel);
-  splitter->setStretchFactor(1, 1);
-  splitter->setSizes({200, 800});
-
-  actEdit1 = ToolBar1->AddButton(QStringLiteral("actEdit1"), QStringLiteral("修改"), QStringLiteral("edit"),
-                                 [this] { CheckinList->Edit(); });
-  actDelete1 = ToolBar1->AddButton(QStringLiteral("actDelete1"), QStringLiteral("删除"),
-                                   QStringLiteral("delete"), [this] { CheckinList->Delete(); });
-  actPrint1 = ToolBar1->AddButton(QStringLiteral("actPrint1"), QStringLiteral("打印"),
-                                  QStringLiteral("print"), [this] { CheckinList->Print(); });
-  actExport1 = ToolBar1->AddButton(QStringLiteral("actExport1"), QStringLiteral("导出"),
-                                   QStringLiteral("export"), [this] { DBGrid1->ExportClick(); });
-  actClose1 = ToolBar1->AddButton(QStringLiteral("actClose1"), QStringLiteral("  退出  "),
-                                  QStringLiteral("close"), [this] { close(); });
-  connect(DBGrid1, &TylCustomGrid::DblClick, this, [this] { actEdit1->trigger(); });
-
-  TreeView1->Build();
-  connect(TreeView1, &TTreeView::Changed, this, [this] { TreeChanged(); });
-  setTabOrder(TreeView1, DBGrid1);
-  TreeView1->setFocus();
-}
-
-void TCheckinListFrm::TreeChanged() {
-  const RTreeData data = TreeView1->GetData();
-  TCheckinWhere* where = CheckinList->Where();
-  where->Reset();
-  where->SetValue(QStringLiteral("CommunityId"), data.CommunityId);
-  where->SetValue(QStringLiteral("HouseId"), data.HouseId);
-  CheckinList->Open();
+  TListButtons buttons;
+  buttons.add = false;
+  buttons.closeCaption = QStringLiteral("  退出  ");
+  ShowList(CheckinList, GridLayout::Residents, buttons);
 }

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "app/tadlgfrm.h"
+#include "framework/tadlgfrm.h"
 
 class QLabel;
 class QRadioButton;

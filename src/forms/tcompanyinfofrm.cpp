@@ -3,8 +3,8 @@
 #include <QFormLayout>
 #include <QPushButton>
 
-#include "app/tmall.h"
 #include "data/toperator.h"
+#include "framework/tmall.h"
 #include "framework/tyledit.h"
 #include "framework/tylmemo.h"
 #include "maint/tcompany.h"

@@ -1,28 +1,21 @@
 #pragma once
 
-#include "app/tadlgfrm.h"
+#include "framework/trecorddlgfrm.h"
 #include "objs/thouseset.h"
-#include "uis/iviewlist.h"
 
 class QToolButton;
 class TComboBox;
-class TylEdit;
 
-// The building dialog "楼宇": gets a record, hands the edited copy to the save handler and closes
-// with OK only when the handler stored it.
-class THouseEditFrm : public TADlgFrm {
+// The building dialog "楼宇". Units and Floors are null when their inputs are empty.
+class THouseEditFrm : public TRecordDlgFrm<RHouse> {
   Q_OBJECT
 
  public:
   explicit THouseEditFrm(QWidget* parent = nullptr);
 
-  static bool Execute(const RHouse& record, const TSaveHandler<RHouse>& save, QWidget* parent = nullptr);
-
-  void SetSaveHandler(const TSaveHandler<RHouse>& save) { m_save = save; }
-  void Load(const RHouse& r);
-  // The record the inputs describe; Units and Floors are null when empty. Raises EYlError for a
-  // number the inputs cannot read.
-  RHouse Record() const;
+  static bool Execute(const RHouse& record, const TSaveHandler<RHouse>& save, QWidget* parent = nullptr) {
+    return Run<THouseEditFrm>(record, save, parent);
+  }
 
   TComboBox* edtCommunity1;
   QToolButton* btnCommunity1;
@@ -32,11 +25,4 @@ class THouseEditFrm : public TADlgFrm {
   TComboBox* edtConstructype1;
   QToolButton* btnConstructype1;
   TylEdit* edtNotes1;
-
- protected:
-  bool OkQuery() override;
-
- private:
-  int m_id = 0;
-  TSaveHandler<RHouse> m_save;
 };

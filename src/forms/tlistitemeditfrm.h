@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "app/tadlgfrm.h"
+#include "framework/tadlgfrm.h"
 
 class QPlainTextEdit;
 class QTabWidget;

@@ -11,7 +11,7 @@ namespace {
 constexpr int RightRole = Qt::UserRole + 1;
 }
 
-TOperatorEditorFrm::TOperatorEditorFrm(QWidget* parent) : TADlgFrm(parent) {
+TOperatorEditorFrm::TOperatorEditorFrm(QWidget* parent) : TRecordDlgFrm<TOperator>(parent) {
   setObjectName(QStringLiteral("OperatorEditorFrm"));
   setWindowTitle(QStringLiteral("操作员属性"));
   auto edit = [this](TylEdit*& field, const char* name) {
@@ -48,6 +48,24 @@ TOperatorEditorFrm::TOperatorEditorFrm(QWidget* parent) : TADlgFrm(parent) {
   form->addRow(QStringLiteral("联系方式"), edtContact1);
   form->addRow(QStringLiteral("备注"), edtNote1);
   form->addRow(QStringLiteral("权限"), CheckListBox1);
+
+  Bind(
+      [this](const TOperator& op) {
+        ClearEditor();
+        SetUserId(op.LoginId);
+        SetName(op.Name);
+        SetContact(op.Contact);
+        SetNote(op.Note);
+        SetRightsText(op.Rights);
+      },
+      [this](TOperator& op) {
+        op.LoginId = UserId();
+        op.Password = Password();
+        op.Name = Name();
+        op.Contact = Contact();
+        op.Note = Note();
+        op.Rights = GetRightsText();
+      });
   ClearEditor();
 }
 
@@ -148,5 +166,5 @@ bool TOperatorEditorFrm::OkQuery() {
     edtPassword1->setFocus();
     return false;
   }
-  return true;
+  return TRecordDlgFrm<TOperator>::OkQuery();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/tadlgfrm.h"
+#include "data/toperator.h"
+#include "framework/trecorddlgfrm.h"
 #include "maint/toperatorset.h"
 
 class QListWidget;
@@ -8,15 +9,18 @@ class QListWidgetItem;
 class QLabel;
 class TylEdit;
 
-// The operator editor ("操作员属性"), reused by the operators dialog for every add and edit.
-// Stored passwords are hashes and never shown: when an operator is edited the password fields
-// start empty and stay empty to keep the stored password.
-class TOperatorEditorFrm : public TADlgFrm {
+// The operator editor ("操作员属性"), reused by the operators dialog for every add and edit. It
+// is loaded with an operator and hands its save handler the edited copy, whose Password is the
+// typed text. Stored passwords are hashes and never shown: when an operator is edited the
+// password fields start empty, and empty keeps the stored password.
+class TOperatorEditorFrm : public TRecordDlgFrm<TOperator> {
   Q_OBJECT
 
  public:
   explicit TOperatorEditorFrm(QWidget* parent = nullptr);
 
+  // Shows an operator: one without a login name is a new one.
+  void LoadOperator(const TOperator& op) { Load(op); }
   // All fields empty, all ticks off, the login field enabled (a new operator).
   void ClearEditor();
   // A non-empty login name disables the login field (an operator being edited).

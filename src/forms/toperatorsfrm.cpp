@@ -100,41 +100,46 @@ void TOperatorsFrm::UpdateButtons() {
 }
 
 void TOperatorsFrm::Add() {
-  m_editor->ClearEditor();
-  while (m_editor->exec() == QDialog::Accepted) {
+  // A refused save (a taken login name) is shown and the editor stays open with what was typed.
+  m_editor->SetSaveHandler([this](TOperator& op) {
     try {
-      m_set->InsertOperator(m_editor->UserId(), m_editor->Password(), m_editor->GetRightsText(),
-                            m_editor->Note(), m_editor->Contact(), m_editor->Name());
-      AddIcon(m_editor->UserId());
-      return;
+      m_set->InsertOperator(op.LoginId, op.Password, op.Rights, op.Note, op.Contact, op.Name);
     } catch (const EYlError& e) {
-      // The editor opens again with what was typed.
       ShowInfo(e.Message());
+      return false;
     }
-  }
+    AddIcon(op.LoginId);
+    return true;
+  });
+  m_editor->LoadOperator(TOperator());
+  m_editor->exec();
 }
 
 void TOperatorsFrm::Edit() {
   const QString login = SelectedLogin();
   if (login.isEmpty() || !m_set->Locate(QStringLiteral("LoginId"), login)) return;
-  m_editor->ClearEditor();
-  m_editor->SetUserId(login);
-  m_editor->SetPassword(QString());
-  m_editor->SetName(m_set->NameField().AsString());
-  m_editor->SetContact(m_set->ContactField().AsString());
-  m_editor->SetNote(m_set->NoteField().AsString());
-  m_editor->SetRightsText(m_set->RightsField().AsString());
-  while (m_editor->exec() == QDialog::Accepted) {
+  TOperator op;
+  op.LoginId = login;
+  op.Name = m_set->NameField().AsString();
+  op.Contact = m_set->ContactField().AsString();
+  op.Note = m_set->NoteField().AsString();
+  op.Rights = m_set->RightsField().AsString();
+  bool gone = false;
+  m_editor->SetSaveHandler([this, &gone](TOperator& edited) {
     try {
-      if (!m_set->UpdateOperator(login, m_editor->Password(), m_editor->GetRightsText(), m_editor->Note(),
-                                 m_editor->Contact(), m_editor->Name())) {
-        ShowInfo(QStringLiteral("操作员 %1 已不存在,可能已被其他工作站删除.").arg(login));
-        RemoveSelectedIcon();
-      }
-      return;
+      gone = !m_set->UpdateOperator(edited.LoginId, edited.Password, edited.Rights, edited.Note,
+                                    edited.Contact, edited.Name);
     } catch (const EYlError& e) {
       ShowInfo(e.Message());
+      return false;
     }
+    return true;
+  });
+  m_editor->LoadOperator(op);
+  m_editor->exec();
+  if (gone) {
+    ShowInfo(QStringLiteral("操作员 %1 已不存在,可能已被其他工作站删除.").arg(login));
+    RemoveSelectedIcon();
   }
 }
 

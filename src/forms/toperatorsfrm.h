@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/tainfodlgfrm.h"
+#include "framework/tainfodlgfrm.h"
 
 class QListWidget;
 class QPushButton;

@@ -7,10 +7,9 @@
 #include "data/tpicklistset.h"
 #include "forms/editrows.h"
 #include "framework/commandguard.h"
-#include "framework/tyledit.h"
 #include "uis/tcombobox.h"
 
-TRoomEditFrm::TRoomEditFrm(QWidget* parent) : TADlgFrm(parent) {
+TRoomEditFrm::TRoomEditFrm(QWidget* parent) : TRecordDlgFrm(parent) {
   setObjectName(QStringLiteral("RoomEditFrm"));
   setWindowTitle(QStringLiteral("房屋信息"));
   QWidget* body = Body();
@@ -19,33 +18,24 @@ TRoomEditFrm::TRoomEditFrm(QWidget* parent) : TADlgFrm(parent) {
   auto* form = new QFormLayout;
   outer->addLayout(form);
 
-  edtName1 = new TylEdit(body);
-  edtName1->setObjectName(QStringLiteral("edtName1"));
-  edtName1->setMaxLength(20);
+  edtName1 = TextInput(body, QStringLiteral("edtName1"), 20);
   edtCommunity1 = new TComboBox(body);
   edtCommunity1->setObjectName(QStringLiteral("edtCommunity1"));
   edtCommunity1->setMinimumWidth(260);
   edtHouse1 = new TComboBox(body);
   edtHouse1->setObjectName(QStringLiteral("edtHouse1"));
   btnHouse1 = MoreButton(body, QStringLiteral("btnHouse1"));
-  edtUnitNo1 = new TylEdit(body);
-  edtUnitNo1->setObjectName(QStringLiteral("edtUnitNo1"));
-  edtUnitNo1->setMaxLength(20);
-  edtFloorNo1 = new TylEdit(etFree, body);
-  edtFloorNo1->setObjectName(QStringLiteral("edtFloorNo1"));
+  edtUnitNo1 = TextInput(body, QStringLiteral("edtUnitNo1"), 20);
+  edtFloorNo1 = TextInput(body, QStringLiteral("edtFloorNo1"), 0, etFree);
   edtRoomtype1 = new TComboBox(body, true);
   edtRoomtype1->setObjectName(QStringLiteral("edtRoomtype1"));
   btnRoomtype1 = MoreButton(body, QStringLiteral("btnRoomtype1"));
   edtOrientation1 = new TComboBox(body, true);
   edtOrientation1->setObjectName(QStringLiteral("edtOrientation1"));
   btnOrientation1 = MoreButton(body, QStringLiteral("btnOrientation1"));
-  edtBuildArea1 = new TylEdit(etNumber, body);
-  edtBuildArea1->setObjectName(QStringLiteral("edtBuildArea1"));
-  edtUseArea1 = new TylEdit(etNumber, body);
-  edtUseArea1->setObjectName(QStringLiteral("edtUseArea1"));
-  edtNotes1 = new TylEdit(body);
-  edtNotes1->setObjectName(QStringLiteral("edtNotes1"));
-  edtNotes1->setMaxLength(50);
+  edtBuildArea1 = TextInput(body, QStringLiteral("edtBuildArea1"), 0, etNumber);
+  edtUseArea1 = TextInput(body, QStringLiteral("edtUseArea1"), 0, etNumber);
+  edtNotes1 = TextInput(body, QStringLiteral("edtNotes1"), 50);
 
   form->addRow(QStringLiteral("门牌编号"), edtName1);
   form->addRow(QStringLiteral("小区名称"), edtCommunity1);
@@ -68,6 +58,25 @@ TRoomEditFrm::TRoomEditFrm(QWidget* parent) : TADlgFrm(parent) {
   outer->addWidget(chkCopy1);
   outer->addWidget(chkNextRow1);
 
+  Bind(edtName1, &RRoom::Name);
+  Bind([this](const RRoom& r) { edtCommunity1->SetCommunity(r.CommunityId, r.CommunityName); },
+       [this](RRoom& r) {
+         r.CommunityId = edtCommunity1->CommunityId();
+         r.CommunityName = edtCommunity1->Community().Name;
+       });
+  Bind([this](const RRoom& r) { edtHouse1->SetHouse(r.HouseId, r.HouseName); },
+       [this](RRoom& r) {
+         r.HouseId = edtHouse1->HouseId();
+         r.HouseName = edtHouse1->House().Name;
+       });
+  Bind(edtUnitNo1, &RRoom::UnitNo);
+  Bind(edtFloorNo1, &RRoom::FloorNo);
+  Bind(edtRoomtype1, &RRoom::Roomtype);
+  Bind(edtOrientation1, &RRoom::Orientation);
+  Bind(edtBuildArea1, &RRoom::BuildArea);
+  Bind(edtUseArea1, &RRoom::UseArea);
+  Bind(edtNotes1, &RRoom::Notes);
+
   edtCommunity1->FillCommunity();
   edtHouse1->FillHouse(QVariant());
   edtRoomtype1->FillPickList(TPickListSet::Roomtype);
@@ -85,56 +94,19 @@ TRoomEditFrm::TRoomEditFrm(QWidget* parent) : TADlgFrm(parent) {
 
 bool TRoomEditFrm::Execute(const RRoom& record, const TNextRowProvider<RRoom>& next,
                            const TSaveHandler<RRoom>& save, QWidget* parent) {
-  TRoomEditFrm frm(parent);
-  frm.SetSaveHandler(save);
-  frm.SetNextRowProvider(next);
-  frm.Load(record);
-  return frm.exec() == QDialog::Accepted;
+  return Run<TRoomEditFrm>(record, save, parent,
+                           [&next](TRoomEditFrm& frm) { frm.SetNextRowProvider(next); });
 }
 
-void TRoomEditFrm::Load(const RRoom& r) {
-  m_id = r.Id;
+void TRoomEditFrm::Loaded(const RRoom& r) {
   const bool isNew = r.Id <= 0;
   chkAddMore1->setVisible(isNew);
   chkCopy1->setVisible(isNew);
   chkNextRow1->setVisible(!isNew);
-
-  edtName1->setText(r.Name);
-  edtCommunity1->SetCommunity(r.CommunityId, r.CommunityName);
-  edtHouse1->SetHouse(r.HouseId, r.HouseName);
-  // A building given without its community (a building node of the tree) brings it along.
   if (!r.CommunityId.isValid() && edtHouse1->currentIndex() >= 0) HouseChosen();
-  edtUnitNo1->setText(r.UnitNo);
-  edtFloorNo1->SetAsVariant(r.FloorNo);
-  edtRoomtype1->setEditText(r.Roomtype);
-  edtOrientation1->setEditText(r.Orientation);
-  edtBuildArea1->SetAsVariant(r.BuildArea);
-  edtUseArea1->SetAsVariant(r.UseArea);
-  edtNotes1->setText(r.Notes);
 }
 
-RRoom TRoomEditFrm::Record() const {
-  RRoom r;
-  r.Id = m_id;
-  r.Name = edtName1->text();
-  r.HouseId = edtHouse1->HouseId();
-  r.HouseName = edtHouse1->House().Name;
-  r.CommunityId = edtCommunity1->CommunityId();
-  r.CommunityName = edtCommunity1->Community().Name;
-  r.UnitNo = edtUnitNo1->text();
-  r.FloorNo = edtFloorNo1->AsVariant();
-  r.Roomtype = edtRoomtype1->currentText();
-  r.Orientation = edtOrientation1->currentText();
-  r.BuildArea = edtBuildArea1->AsVariant();
-  r.UseArea = edtUseArea1->AsVariant();
-  r.Notes = edtNotes1->text();
-  return r;
-}
-
-bool TRoomEditFrm::OkQuery() {
-  RRoom r = Record();
-  if (!m_save || !m_save(r)) return false;
-
+bool TRoomEditFrm::Saved(RRoom& r) {
   r.Id = 0;
   r.Name.clear();
   if (!chkCopy1->isChecked()) r = RRoom();

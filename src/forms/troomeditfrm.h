@@ -1,18 +1,16 @@
 #pragma once
 
-#include "app/tadlgfrm.h"
+#include "framework/trecorddlgfrm.h"
 #include "objs/troomset.h"
-#include "uis/iviewlist.h"
 
 class QCheckBox;
 class QToolButton;
 class TComboBox;
-class TylEdit;
 
 // The room dialog "房屋信息": gets a record, hands the edited copy to the save handler and, after
 // a successful save, either closes with OK, starts the next new room (continuous adding, with or
 // without a copy of the saved room) or loads the list's next row (next row after save).
-class TRoomEditFrm : public TADlgFrm {
+class TRoomEditFrm : public TRecordDlgFrm<RRoom> {
   Q_OBJECT
 
  public:
@@ -21,14 +19,12 @@ class TRoomEditFrm : public TADlgFrm {
   // next: the list's next-row provider when editing, empty when adding.
   static bool Execute(const RRoom& record, const TNextRowProvider<RRoom>& next,
                       const TSaveHandler<RRoom>& save, QWidget* parent = nullptr);
+  // Adding: no next row.
+  static bool Execute(const RRoom& record, const TSaveHandler<RRoom>& save, QWidget* parent = nullptr) {
+    return Execute(record, {}, save, parent);
+  }
 
-  void SetSaveHandler(const TSaveHandler<RRoom>& save) { m_save = save; }
   void SetNextRowProvider(const TNextRowProvider<RRoom>& next) { m_next = next; }
-  // Shows the record; the check boxes offered depend on whether it is new.
-  void Load(const RRoom& r);
-  // The record the inputs describe. Raises EYlError for an area the inputs cannot read.
-  RRoom Record() const;
-
   TylEdit* edtName1;
   TComboBox* edtCommunity1;
   TComboBox* edtHouse1;
@@ -47,7 +43,11 @@ class TRoomEditFrm : public TADlgFrm {
   QCheckBox* chkNextRow1;  // 修改完后跳到下一条
 
  protected:
-  bool OkQuery() override;
+  // The check boxes offered depend on whether the record is new; a building given without its
+  // community brings it along.
+  void Loaded(const RRoom& r) override;
+  // Continuous adding and next-row editing stay open with the next record.
+  bool Saved(RRoom& r) override;
 
  private:
   // The building list follows the chosen community each time it drops down.
@@ -55,7 +55,5 @@ class TRoomEditFrm : public TADlgFrm {
   // A chosen building brings its community along.
   void HouseChosen();
 
-  int m_id = 0;
-  TSaveHandler<RRoom> m_save;
   TNextRowProvider<RRoom> m_next;
 };

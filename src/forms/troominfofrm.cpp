@@ -1,46 +1,39 @@
 #include "forms/troominfofrm.h"
 
-#include <QHBoxLayout>
+#include <QBoxLayout>
 #include <QLabel>
-#include <QSplitter>
-#include <QVBoxLayout>
 
-#include "framework/printreport.h"
+#include "framework/screenkeys.h"
+#include "framework/tmall.h"
 #include "framework/tyltoolbar.h"
 #include "uis/tcombobox.h"
 #include "uis/tcommunitylist.h"
 #include "uis/tdbgrid.h"
 #include "uis/tdbgridcx.h"
 #include "uis/thouselist.h"
+#include "uis/tlistpane.h"
 #include "uis/troomlist.h"
 #include "uis/ttreeview.h"
 
 TRoomInfoFrm* TRoomInfoFrm::OpenRooms(QWidget* parent) {
-  auto* frm = new TRoomInfoFrm(TView::Rooms, parent);
-  frm->show();
-  return frm;
+  return ShowNew<TRoomInfoFrm>(TView::Rooms, parent);
 }
 
 TRoomInfoFrm* TRoomInfoFrm::OpenHouses(QWidget* parent) {
-  auto* frm = new TRoomInfoFrm(TView::Houses, parent);
-  frm->show();
-  return frm;
+  return ShowNew<TRoomInfoFrm>(TView::Houses, parent);
 }
 
 TRoomInfoFrm* TRoomInfoFrm::OpenCommunities(QWidget* parent) {
-  auto* frm = new TRoomInfoFrm(TView::Communities, parent);
-  frm->show();
-  return frm;
+  return ShowNew<TRoomInfoFrm>(TView::Communities, parent);
 }
 
-TRoomInfoFrm::TRoomInfoFrm(TView view, QWidget* parent) : TWinFrm(parent), m_view(view) {
+void TRoomInfoFrm::Register(Tmall& mall) {
+  mall.Register(TMallCommand::RoomInfo, [] { OpenRooms(); });
+}
+
+TRoomInfoFrm::TRoomInfoFrm(TView view, QWidget* parent)
+    : TListFrm(view == TView::Rooms, parent), m_view(view) {
   setObjectName(QStringLiteral("RoomInfoFrm"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  ToolBar1 = new TylToolBar(this);
-  ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-  layout->addWidget(ToolBar1);
   switch (view) {
     case TView::Rooms:
       BuildRooms();
@@ -54,73 +47,32 @@ TRoomInfoFrm::TRoomInfoFrm(TView view, QWidget* parent) : TWinFrm(parent), m_vie
   }
 }
 
-void TRoomInfoFrm::AddListButtons(IViewList& list, TylCustomGrid* grid, const QString& deleteCaption,
-                                  const QString& refreshCaption, const std::function<void()>& refresh,
-                                  int reportGroup) {
-  list.SetDialogParent(this);
-  actAdd1 = ToolBar1->AddButton(QStringLiteral("actAdd1"), QStringLiteral("添加"), QStringLiteral("add"),
-                                [&list] { list.Add(); });
-  actEdit1 = ToolBar1->AddButton(QStringLiteral("actEdit1"), QStringLiteral("修改"), QStringLiteral("edit"),
-                                 [&list] { list.Edit(); });
-  actDelete1 = ToolBar1->AddButton(QStringLiteral("actDelete1"), deleteCaption, QStringLiteral("delete"),
-                                   [&list] { list.Delete(); });
-  if (refresh)
-    actRefresh1 = ToolBar1->AddButton(QStringLiteral("actRefresh1"), refreshCaption,
-                                      QStringLiteral("refresh"), refresh);
-  actPrint1 =
-      ToolBar1->AddButton(QStringLiteral("actPrint1"), QStringLiteral("打印"), QStringLiteral("print"),
-                          [this, &list, reportGroup] { PrintReport({list.ListData()}, reportGroup, this); });
-  actExport1 = ToolBar1->AddButton(QStringLiteral("actExport1"), QStringLiteral("导出"),
-                                   QStringLiteral("export"), [grid] { grid->ExportClick(); });
-  actClose1 = ToolBar1->AddButton(QStringLiteral("actClose1"), QStringLiteral("退出"),
-                                  QStringLiteral("close"), [this] { close(); });
-  connect(grid, &TylCustomGrid::DblClick, this, [this] { actEdit1->trigger(); });
-}
-
 void TRoomInfoFrm::BuildRooms() {
   setWindowTitle(QStringLiteral("房屋设置"));
   resize(1100, 660);
-  pnlRoom1 = new QWidget(this);
+  pnlRoom1 = Pane1->Panel();
   pnlRoom1->setObjectName(QStringLiteral("pnlRoom1"));
-  layout()->addWidget(pnlRoom1);
-  auto* panelLayout = new QHBoxLayout(pnlRoom1);
-  panelLayout->setContentsMargins(0, 0, 0, 0);
-  auto* splitter = new QSplitter(Qt::Horizontal, pnlRoom1);
-  panelLayout->addWidget(splitter);
-  TreeView1 = new TTreeView(splitter);
-  TreeView1->setObjectName(QStringLiteral("TreeView1"));
-  auto* gridPanel = new QWidget(splitter);
+  TreeView1 = Pane1->TreeView1;
   RoomList = new TRoomList(this);
-  DBGrid3 = new TDBGrid(this, RoomLayout, RoomList, gridPanel);
+  DBGrid3 = new TDBGrid(this, GridLayout::Rooms, RoomList, Pane1->GridPanel());
   DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
-  splitter->addWidget(TreeView1);
-  splitter->addWidget(gridPanel);
-  splitter->setStretchFactor(1, 1);
-  splitter->setSizes({200, 800});
 
   actCommunities1 = ToolBar1->AddButton(QStringLiteral("actCommunities1"), QStringLiteral("小区"),
                                         QStringLiteral("community"), [] { OpenCommunities(); });
   actHouses1 = ToolBar1->AddButton(QStringLiteral("actHouses1"), QStringLiteral("楼宇"),
                                    QStringLiteral("house"), [] { OpenHouses(); });
   ToolBar1->addSeparator();
-  AddListButtons(
-      *RoomList, DBGrid3, QStringLiteral("删除"), QStringLiteral("  刷新  "), [this] { RefreshRooms(); },
-      RoomReport);
+  TListButtons buttons;
+  buttons.refreshCaption = QStringLiteral("  刷新  ");
+  buttons.refresh = [this] { RefreshRooms(); };
+  buttons.reportGroup = ReportGroup::Rooms;
+  SetList(*RoomList, DBGrid3, buttons);
 
-  TreeView1->Build();
+  TRoomList* rooms = RoomList;
+  Pane1->FollowTree(RoomList->Where(), [rooms] { rooms->Open(); });
   RoomList->Open();
-  connect(TreeView1, &TTreeView::Changed, this, [this] { TreeChanged(); });
   setTabOrder(TreeView1, DBGrid3);
   DBGrid3->setFocus();
-}
-
-void TRoomInfoFrm::TreeChanged() {
-  const RTreeData data = TreeView1->GetData();
-  TRoomWhere* where = RoomList->Where();
-  where->Reset();
-  where->SetValue(QStringLiteral("CommunityId"), data.CommunityId);
-  where->SetValue(QStringLiteral("HouseId"), data.HouseId);
-  RoomList->Open();
 }
 
 void TRoomInfoFrm::RefreshRooms() {
@@ -133,10 +85,9 @@ void TRoomInfoFrm::RefreshRooms() {
 void TRoomInfoFrm::BuildHouses() {
   setWindowTitle(QStringLiteral("楼宇设置"));
   resize(680, 480);
-  pnlHouse1 = new QWidget(this);
+  pnlHouse1 = Pane1->Panel();
   pnlHouse1->setObjectName(QStringLiteral("pnlHouse1"));
-  layout()->addWidget(pnlHouse1);
-  auto* panelLayout = new QVBoxLayout(pnlHouse1);
+  QBoxLayout* panelLayout = Pane1->PanelLayout();
   panelLayout->setContentsMargins(4, 4, 4, 4);
   auto* filter = new QHBoxLayout;
   auto* label = new QLabel(QStringLiteral("所在小区"), pnlHouse1);
@@ -148,15 +99,17 @@ void TRoomInfoFrm::BuildHouses() {
   filter->addWidget(edtCommunity21);
   filter->addStretch(1);
   panelLayout->addLayout(filter);
-  auto* gridPanel = new QWidget(pnlHouse1);
-  panelLayout->addWidget(gridPanel, 1);
   HouseList = new THouseList(this);
-  DBGrid2 = new TDBGrid(this, HouseLayout, HouseList, gridPanel);
+  DBGrid2 = new TDBGrid(this, GridLayout::Houses, HouseList, Pane1->GridPanel());
   DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+  panelLayout->setStretchFactor(DBGrid2, 1);
 
-  AddListButtons(
-      *HouseList, DBGrid2, QStringLiteral("  删除  "), QStringLiteral("刷新"), [this] { ApplyHouseFilter(); },
-      HouseReport);
+  TListButtons buttons;
+  buttons.deleteCaption = QStringLiteral("  删除  ");
+  buttons.refreshCaption = QStringLiteral("刷新");
+  buttons.refresh = [this] { ApplyHouseFilter(); };
+  buttons.reportGroup = ReportGroup::Houses;
+  SetList(*HouseList, DBGrid2, buttons);
 
   edtCommunity21->FillCommunity();
   HouseList->Open();
@@ -172,14 +125,16 @@ void TRoomInfoFrm::ApplyHouseFilter() {
 void TRoomInfoFrm::BuildCommunities() {
   setWindowTitle(QStringLiteral("房产设置"));
   resize(680, 420);
-  pnlCommunity1 = new QWidget(this);
+  pnlCommunity1 = Pane1->Panel();
   pnlCommunity1->setObjectName(QStringLiteral("pnlCommunity1"));
-  layout()->addWidget(pnlCommunity1);
   CommunityList = new TCommunityList(this);
-  Gridcx1 = new TDBGridcx(this, CommunityLayout, CommunityList, pnlCommunity1);
+  Gridcx1 = new TDBGridcx(this, GridLayout::Communities, CommunityList, Pane1->GridPanel());
   Gridcx1->setObjectName(QStringLiteral("Gridcx1"));
 
-  AddListButtons(*CommunityList, Gridcx1, QStringLiteral("  删除  "), QString(), {}, CommunityReport);
+  TListButtons buttons;
+  buttons.deleteCaption = QStringLiteral("  删除  ");
+  buttons.reportGroup = ReportGroup::Communities;
+  SetList(*CommunityList, Gridcx1, buttons);
 
   CommunityList->Open();
   Gridcx1->setFocus();

@@ -13,7 +13,7 @@
 #include "framework/commandguard.h"
 #include "framework/tyledit.h"
 
-TToolEditorFrm::TToolEditorFrm(QWidget* parent) : TADlgFrm(parent) {
+TToolEditorFrm::TToolEditorFrm(QWidget* parent) : TRecordDlgFrm<TLink>(parent) {
   setObjectName(QStringLiteral("ToolEditorFrm"));
   setWindowTitle(QStringLiteral("工具属性"));
   auto edit = [this](TylEdit*& field, const char* name) {
@@ -53,11 +53,17 @@ TToolEditorFrm::TToolEditorFrm(QWidget* parent) : TADlgFrm(parent) {
   });
   connect(RadioButton2, &QRadioButton::clicked, this, [this] { UpdateKind(); });
   connect(Button1, &QPushButton::clicked, this, Guarded([this] { Browse(); }));
+  Bind([this](const TLink& link) { Show(link); },
+       [this](TLink& link) {
+         link.Title = edtTitle->text();
+         link.lpFile = IsWebLink() ? QString::fromLatin1(TLink::WebFile) : edtFile->text();
+         link.lpParameters = edtUrl->text();
+         link.Note = edtNote->text();
+       });
   SetLink(TLink());
 }
 
-void TToolEditorFrm::SetLink(const TLink& link) {
-  m_link = link;
+void TToolEditorFrm::Show(const TLink& link) {
   edtTitle->setText(link.Title);
   edtNote->setText(link.Note);
   if (link.Id == -1) {
@@ -101,15 +107,5 @@ bool TToolEditorFrm::OkQuery() {
                    IMessageService::TButtons::Ok);
     return false;
   }
-  m_link.Title = edtTitle->text();
-  m_link.lpFile = IsWebLink() ? QString::fromLatin1(TLink::WebFile) : edtFile->text();
-  m_link.lpParameters = edtUrl->text();
-  m_link.Note = edtNote->text();
-  const bool stored = m_link.Id == -1 ? m_link.InsertLink() : m_link.UpdateLink();
-  if (!stored) {
-    ShowInfo(QStringLiteral("链接 %1 已不存在,可能已被其他工作站删除.").arg(m_link.Title));
-    reject();
-    return false;
-  }
-  return true;
+  return TRecordDlgFrm<TLink>::OkQuery();
 }

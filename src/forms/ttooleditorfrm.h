@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/tadlgfrm.h"
+#include "framework/trecorddlgfrm.h"
 #include "maint/tlink.h"
 
 class QPushButton;
@@ -8,16 +8,16 @@ class QRadioButton;
 class TylEdit;
 
 // The link editor ("工具属性"): a web link with its address, or a document or program with its
-// file. OK checks the fields, then inserts a new link or updates the stored one.
-class TToolEditorFrm : public TADlgFrm {
+// file. It is loaded with a link; OK checks the fields and hands the edited copy to the save
+// handler (which inserts a new link or updates the stored one).
+class TToolEditorFrm : public TRecordDlgFrm<TLink> {
   Q_OBJECT
 
  public:
   explicit TToolEditorFrm(QWidget* parent = nullptr);
 
   // Shows a link: a new one (Id -1) as a web link starting with "http://".
-  void SetLink(const TLink& link);
-  const TLink& Link() const { return m_link; }
+  void SetLink(const TLink& link) { Load(link); }
   bool IsWebLink() const;
   // Enables the address for a web link, the file and "浏览" for a document or program.
   void UpdateKind();
@@ -34,6 +34,6 @@ class TToolEditorFrm : public TADlgFrm {
   bool OkQuery() override;
 
  private:
+  void Show(const TLink& link);
   void Browse();
-  TLink m_link;
 };

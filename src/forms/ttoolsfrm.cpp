@@ -106,6 +106,7 @@ bool TToolsFrm::RequireSelection() const {
 }
 
 void TToolsFrm::CreateLink() {
+  m_editor->SetSaveHandler([](TLink& link) { return link.InsertLink(); });
   m_editor->SetLink(TLink());
   if (m_editor->exec() == QDialog::Accepted) LoadLinks();
 }
@@ -118,12 +119,21 @@ void TToolsFrm::EditLink() {
     delete ListBox1->currentItem();
     return;
   }
+  QString title;
+  bool gone = false;
+  m_editor->SetSaveHandler([&](TLink& edited) {
+    gone = !edited.UpdateLink();
+    title = edited.Title;
+    return true;
+  });
   m_editor->SetLink(link);
-  const int result = m_editor->exec();
-  if (result == QDialog::Accepted)
-    ListBox1->currentItem()->setText(m_editor->Link().Title);
-  else if (!TLink().LoadLink(link.Id))
+  if (m_editor->exec() != QDialog::Accepted) return;
+  if (gone) {
+    ShowInfo(QStringLiteral("该链接已不存在,可能已被其他工作站删除."));
     delete ListBox1->currentItem();
+  } else {
+    ListBox1->currentItem()->setText(title);
+  }
 }
 
 void TToolsFrm::DeleteLink() {

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "app/tainfodlgfrm.h"
+#include "framework/tainfodlgfrm.h"
 
 class QListWidget;
 class QMenu;

@@ -1,6 +1,7 @@
 #include "framework/tyledit.h"
 
 #include <QKeyEvent>
+#include <QValidator>
 
 #include "data/eylerror.h"
 #include "data/formats.h"
@@ -16,6 +17,31 @@ bool IsEnter(const QKeyEvent* e) {
   return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
 }
 
+// Keeps every character that reaches the text whole. The length limit counts UTF-16 units and
+// cuts typed or pasted text there, which may leave half of a character outside the basic plane;
+// that half is dropped, so the character is refused whole. NUL characters (pasted text may
+// carry them) are dropped too: they would end the text early in other programs and files.
+class TWholeCharacters : public QValidator {
+ public:
+  using QValidator::QValidator;
+
+  State validate(QString& input, int& pos) const override {
+    for (qsizetype i = input.size() - 1; i >= 0; --i) {
+      const QChar c = input.at(i);
+      bool drop = c.isNull();
+      if (c.isHighSurrogate())
+        drop = i + 1 >= input.size() || !input.at(i + 1).isLowSurrogate();
+      else if (c.isLowSurrogate())
+        drop = i == 0 || !input.at(i - 1).isHighSurrogate();
+      if (drop) {
+        input.remove(i, 1);
+        if (pos > i) --pos;
+      }
+    }
+    return Acceptable;
+  }
+};
+
 }  // namespace
 
 TylEdit::TylEdit(QWidget* parent) : TylEdit(etFree, parent) {}
@@ -24,7 +50,9 @@ TylEdit::TylEdit(TEditType type, QWidget* parent)
     : QLineEdit(parent),
       m_editType(type),
       m_colorOnEnter(FocusColours::Aqua),
-      m_colorOnReadOnly(FocusColours::ReadOnly) {}
+      m_colorOnReadOnly(FocusColours::ReadOnly) {
+  setValidator(new TWholeCharacters(this));
+}
 
 bool TylEdit::Accepts(QChar c) const {
   switch (m_editType) {

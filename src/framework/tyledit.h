@@ -13,7 +13,8 @@ enum TEditType { etFree, etNumber, etInteger };
 // the next field and the focus colours.
 //
 // Only typed characters are filtered; text pasted into the field is taken as it is and checked
-// when it is read.
+// when it is read. Whatever the length limit lets in is cut on character boundaries, and NUL
+// characters never reach the text.
 class TylEdit : public QLineEdit {
   Q_OBJECT
 

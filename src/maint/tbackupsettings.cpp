@@ -4,6 +4,7 @@
 
 #include "data/eylerror.h"
 #include "data/messageservice.h"
+#include "data/tclock.h"
 #include "data/tconfiger.h"
 #include "data/tdatabase.h"
 #include "data/trecordset.h"
@@ -58,7 +59,8 @@ QString TBackupSettings::AutoFileName(const QDate& day) const {
   return Folder() + QStringLiteral("bak%1.bak").arg(day.toString(QStringLiteral("yyyyMMdd")));
 }
 
-QString AutoBackup(const QDate& today) {
+QString AutoBackup() {
+  const QDate today = BusinessToday();
   try {
     TBackupSettings settings;
     if (!settings.Load() || !TBackupSettings::PlanDue(settings.TypeId, today)) return {};

@@ -26,7 +26,7 @@ class TBackupSettings {
   QString AutoFileName(const QDate& day) const;
 };
 
-// The backup when the program closes: reads the settings and, when the plan calls for it on that
-// day, backs up to the day's file (a second backup that day replaces it). Any failure is shown
-// with its text; answers the file written, or "" when none was.
-QString AutoBackup(const QDate& today);
+// The backup when the program closes: reads the settings and, when the plan calls for it on the
+// business clock's day, backs up to the day's file (a second backup that day replaces it). Any
+// failure is shown with its text; answers the file written, or "" when none was.
+QString AutoBackup();

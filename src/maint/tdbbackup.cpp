@@ -16,9 +16,12 @@
 #include <memory>
 
 #include "data/eylerror.h"
+#include "data/tclock.h"
 #include "data/tdatabase.h"
+#include "data/terrorlog.h"
 #include "data/trecordset.h"
 #include "data/tschema.h"
+#include "data/tschemaupgrade.h"
 #include "maint/tbackupsettings.h"
 
 namespace {
@@ -242,7 +245,7 @@ TToolResult RunTool(const QString& program, const QStringList& args, const TDbBa
   }
   r.Output = p.readAllStandardOutput();
   const QByteArray err = p.readAllStandardError();
-  if (!err.isEmpty()) qWarning("%s: %s", qPrintable(QFileInfo(program).fileName()), err.constData());
+  if (!err.isEmpty()) LogError(QFileInfo(program).fileName(), QString::fromLocal8Bit(err));
   r.Ok = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
   return r;
 }
@@ -321,6 +324,13 @@ void RestorePg(const QString& source, const QString& toc, const TDbBackup::TProg
     throw EYlError(QStringLiteral("pg_restore 未能完成恢复.") + QStringLiteral("\r\n") + UnchangedText);
 }
 
+void Replace(const QString& fileName, const QString& toc, const TDbBackup::TProgress& progress) {
+  if (IsPg())
+    RestorePg(fileName, toc, progress);
+  else
+    RestoreSqlite(fileName, progress);
+}
+
 bool SameFile(const QString& a, const QString& b) {
   const QFileInfo fa(a);
   const QFileInfo fb(b);
@@ -380,10 +390,16 @@ QString TDbBackup::RestoreDatabase(const QString& fileName, const TProgress& pro
   } catch (const EYlError& e) {
     throw EYlError(QStringLiteral("恢复前未能保存当前数据的备份,恢复已取消.\r\n") + e.Message());
   }
-  if (IsPg())
-    RestorePg(fileName, toc, progress);
-  else
-    RestoreSqlite(fileName, progress);
+  Replace(fileName, toc, progress);
+  // A backup of an older version is brought up to this program's schema; one this program
+  // cannot use is replaced by the data kept before the restore.
+  QString message;
+  if (!TSchemaUpgrade::Upgrade(TheDatabase(), &message)) {
+    QString keptToc;
+    if (IsPg()) CheckPgFile(copy, &keptToc);
+    Replace(copy, keptToc, {});
+    throw EYlError(message + QStringLiteral("\r\n") + UnchangedText);
+  }
   return copy;
 }
 
@@ -400,7 +416,7 @@ QString TDbBackup::SafetyCopy(const QString& purpose, const TProgress& progress)
   settings.Load();
   const QString file = UniqueFileName(
       settings.Folder(),
-      QStringLiteral("bak%1_%2").arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")), purpose));
+      QStringLiteral("bak%1_%2").arg(BusinessToday().toString(QStringLiteral("yyyyMMdd")), purpose));
   BackupDatabase(file, progress);
   return file;
 }

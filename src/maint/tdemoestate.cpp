@@ -7,6 +7,7 @@
 #include "data/tdatabase.h"
 #include "data/tpicklistset.h"
 #include "data/trecordset.h"
+#include "maint/tdemoestatefees.h"
 #include "objs/tcheckinset.h"
 #include "objs/tcommunityset.h"
 #include "objs/thouseset.h"
@@ -239,6 +240,10 @@ bool TDemoEstate::Fill(QString& message, int scale, TSummary* summary) {
         }
       }
     }
+    const TDemoEstateFees::TSummary fees = TDemoEstateFees::Fill();
+    done.FareItems = fees.Items;
+    done.Meters = fees.RoomMeters + fees.PublicMeters;
+    done.MeterShares = fees.Shares;
     MergePickList(TPickListSet::Constructype, Constructypes);
     MergePickList(TPickListSet::Roomtype, Roomtypes);
     MergePickList(TPickListSet::Orientation, Orientations);
@@ -251,11 +256,15 @@ bool TDemoEstate::Fill(QString& message, int scale, TSummary* summary) {
     return false;
   }
   if (summary) *summary = done;
-  message = QStringLiteral("已生成演示数据: %1 个小区, %2 栋楼宇, %3 间房屋, %4 位业主, %5 位住户。")
+  message = QStringLiteral(
+                "已生成演示数据: %1 个小区, %2 栋楼宇, %3 间房屋, %4 位业主, %5 位住户, %6 个费用项目, "
+                "%7 块仪表。")
                 .arg(done.Communities)
                 .arg(done.Houses)
                 .arg(done.Rooms)
                 .arg(done.Owners)
-                .arg(done.Residents);
+                .arg(done.Residents)
+                .arg(done.FareItems)
+                .arg(done.Meters);
   return true;
 }

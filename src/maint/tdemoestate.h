@@ -4,7 +4,8 @@
 
 // A realistic sample register for trying the program out, for screenshots and for benchmarks:
 // three communities with their buildings, rooms with units, floors, layouts and areas, owners
-// for most rooms, residents for most of those, and the pick lists the dialogs offer.
+// for most rooms, residents for most of those, the pick lists the dialogs offer, fee items of every
+// charging method and the meters of the rooms and buildings.
 class TDemoEstate {
  public:
   struct TSummary {
@@ -13,6 +14,9 @@ class TDemoEstate {
     int Rooms = 0;
     int Owners = 0;
     int Residents = 0;
+    int FareItems = 0;
+    int Meters = 0;  // room and public meters
+    int MeterShares = 0;
   };
 
   // Fills the register of the connected database in one transaction. Refuses, changing nothing,

@@ -53,11 +53,10 @@ void TOperatorSet::InsertOperator(const QString& login, const QString& password,
         {MakeParam(QStringLiteral("LoginId"), login), MakeParam(QStringLiteral("Password"), stored),
          MakeParam(QStringLiteral("Name"), name), MakeParam(QStringLiteral("Contact"), contact),
          MakeParam(QStringLiteral("Note"), note), MakeParam(QStringLiteral("Rights"), rights)});
-  } catch (const EDatabaseError&) {
+  } catch (const EDatabaseError& e) {
     // The key refuses a taken name; say so in words instead of the driver's text.
-    TOperator existing;
-    existing.Load(login);
-    if (!existing.IsEmpty()) throw EYlError(QStringLiteral("登陆名 %1 已经存在,请换一个登陆名.").arg(login));
+    if (e.IsUniqueViolation())
+      throw EYlError(QStringLiteral("登陆名 %1 已经存在,请换一个登陆名.").arg(login));
     throw;
   }
   Append();

@@ -1,32 +1,10 @@
 #pragma once
 
+#include <QString>
 #include <QVariant>
+#include <initializer_list>
 
-#include "data/tdatatable.h"
-
-// Moving nullable columns between a record set's row and a record. A record keeps a nullable
-// number or date as a QVariant: invalid means null, so an empty value stays empty from screen
-// to database and back.
-
-// Null stays null; any stored number comes back as an int.
-inline QVariant NullableInt(const TField& f) {
-  return f.IsNull() ? QVariant() : QVariant(f.AsInteger());
-}
-
-// Null stays null; any stored number comes back as a double.
-inline QVariant NullableFloat(const TField& f) {
-  return f.IsNull() ? QVariant() : QVariant(f.AsFloat());
-}
-
-// Null stays null; a stored date comes back as a QDateTime.
-inline QVariant NullableDate(const TField& f) {
-  return f.IsNull() ? QVariant() : QVariant(f.AsDateTime());
-}
-
-// The bound value of a nullable field: an invalid or null variant binds SQL null.
-inline QVariant NullParam(const QVariant& v) {
-  return v.isValid() && !v.isNull() ? v : QVariant();
-}
+#include "data/trecorddesc.h"
 
 // The description of a room that owner and resident rows carry beside their own columns (read
 // only: the names come from the joins of the list statement).
@@ -41,22 +19,27 @@ struct RRoomLine {
   bool operator==(const RRoomLine&) const = default;
 };
 
-inline void LoadRoomLine(TDataTable& row, RRoomLine& r) {
-  r.CommunityName = row.FieldByName(QStringLiteral("CommunityName")).AsString();
-  r.HouseName = row.FieldByName(QStringLiteral("HouseName")).AsString();
-  r.UnitNo = row.FieldByName(QStringLiteral("UnitNo")).AsString();
-  r.RoomNo = row.FieldByName(QStringLiteral("RoomNo")).AsString();
-  r.Roomtype = row.FieldByName(QStringLiteral("Roomtype")).AsString();
-  r.Orientation = row.FieldByName(QStringLiteral("Orientation")).AsString();
-  r.BuildArea = NullableFloat(row.FieldByName(QStringLiteral("BuildArea")));
-}
-
-inline void StoreRoomLine(TDataTable& row, const RRoomLine& r) {
-  row.FieldByName(QStringLiteral("CommunityName")).SetValue(r.CommunityName);
-  row.FieldByName(QStringLiteral("HouseName")).SetValue(r.HouseName);
-  row.FieldByName(QStringLiteral("UnitNo")).SetValue(r.UnitNo);
-  row.FieldByName(QStringLiteral("RoomNo")).SetValue(r.RoomNo);
-  row.FieldByName(QStringLiteral("Roomtype")).SetValue(r.Roomtype);
-  row.FieldByName(QStringLiteral("Orientation")).SetValue(r.Orientation);
-  row.FieldByName(QStringLiteral("BuildArea")).SetValue(NullParam(r.BuildArea));
+// Declares the joined room-line columns in the order a list shows them. Both room-first lists
+// share the names, sizes and captions; only their order differs.
+template <class R>
+void AddRoomLine(TRecordDesc<R>& d, std::initializer_list<const char*> order) {
+  for (const char* name : order) {
+    const QString n = QString::fromLatin1(name);
+    if (n == u"CommunityName")
+      d.Text(&RRoomLine::CommunityName, n, 50, "小区").Width(90).Joined();
+    else if (n == u"HouseName")
+      d.Text(&RRoomLine::HouseName, n, 50, "楼宇").Joined();
+    else if (n == u"UnitNo")
+      d.Text(&RRoomLine::UnitNo, n, 50, "单元").Joined();
+    else if (n == u"RoomNo")
+      d.Text(&RRoomLine::RoomNo, n, 50, "房号").Joined();
+    else if (n == u"Roomtype")
+      d.Text(&RRoomLine::Roomtype, n, 50, "户型").Joined();
+    else if (n == u"Orientation")
+      d.Text(&RRoomLine::Orientation, n, 50, "朝向").Joined();
+    else if (n == u"BuildArea")
+      d.Real(&RRoomLine::BuildArea, n, "建筑面积").Joined();
+    else
+      throw EYlError(QStringLiteral("找不到字段 '%1'").arg(n));
+  }
 }

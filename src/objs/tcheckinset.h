@@ -4,7 +4,7 @@
 #include <QVariant>
 
 #include "data/tcustomwhere.h"
-#include "data/trecordset.h"
+#include "data/ttableset.h"
 #include "objs/recordfields.h"
 
 // The resident of a room (住户, table checkins) with the room's description. Id is 0 while the
@@ -31,47 +31,33 @@ class TCheckinWhere : public TCustomWhere {
  public:
   explicit TCheckinWhere(QObject* owner = nullptr);
 
-  // In this order, each when set: CommunityId, HouseId, Inkind (a non-empty text).
+  // In this order, each when set: CommunityId, HouseId, Inkind (a non-empty text, bound as
+  // :Inkind).
   QString Condition();
 };
 
-// Every room of the filter with its resident's columns beside it (empty where it has none).
-class TCheckinSet : public TRecordSet {
+// Every room of the filter with its resident's columns beside it (empty where it has none). A
+// saved resident is mirrored into the row of its room; a deleted resident leaves the room's row
+// with empty resident columns.
+class TCheckinSet : public TFilteredSet<TCheckinSet, RCheckin, TCheckinWhere> {
   Q_OBJECT
 
  public:
+  // clang-format off
   static constexpr const char* SqlTemplate =
-      "select i.*, r.Id as RoomId2, m.Name as CommunityName, h.Name as HouseName, r.UnitNo, r.Name as "
-      "RoomNo,  "
-      "r.Orientation, r.Roomtype, r.BuildArea  from (((rooms r left join checkins i on r.Id=i.RoomId)  left "
-      "join "
-      "houses h on h.Id=r.HouseId)  left join community m on m.Id=h.CommunityId)  %where order by m.Id, "
-      "h.Id, "
-      "r.UnitNo, r.Name";
+      "select i.*, r.Id as RoomId2, m.Name as CommunityName, h.Name as HouseName, r.UnitNo, r.Name as RoomNo,"
+      "  r.Orientation, r.Roomtype, r.BuildArea "
+      " from (((rooms r left join checkins i on r.Id=i.RoomId) "
+      " left join houses h on h.Id=r.HouseId) "
+      " left join community m on m.Id=h.CommunityId) "
+      " %where"
+      " order by m.Id, h.Id, r.UnitNo, r.Name";
+  // clang-format on
   static constexpr const char* Placeholder = "%where";
 
-  explicit TCheckinSet(QObject* owner = nullptr);
-
-  TCheckinWhere* Where() { return m_where; }
-  QString SqlForWhere();
-  int Open();
+  using TFilteredSet::TFilteredSet;
+  static const TRecordDesc<RCheckin>& Desc();
 
   TField IdFld() { return FieldByName(QStringLiteral("Id")); }
   TField RoomIdFld() { return FieldByName(QStringLiteral("RoomId2")); }
-
-  RCheckin AsData() { return LoadRecord(); }
-  void SetAsData(const RCheckin& r) { StoreRecord(r); }
-  RCheckin LoadRecord();
-  void StoreRecord(const RCheckin& r);
-
-  static bool SaveRecord(RCheckin& r);
-  static bool DeleteRecord(int id);
-
-  // The resident dialog's save handler: saves and mirrors the record into the row of its room.
-  bool SaveToList(RCheckin& r);
-  // Asks, deletes the current room's resident row and clears its columns; the room stays listed.
-  bool DeleteCurrentRecord();
-
- private:
-  TCheckinWhere* m_where;
 };

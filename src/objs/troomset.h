@@ -4,7 +4,8 @@
 #include <QVariant>
 
 #include "data/tcustomwhere.h"
-#include "data/trecordset.h"
+#include "data/trecorddesc.h"
+#include "data/ttableset.h"
 
 // One room (房屋). A room belongs to its community only through its building: CommunityId,
 // CommunityName and HouseName are read from the joins and never written.
@@ -34,30 +35,32 @@ class TRoomWhere : public TCustomWhere {
  public:
   explicit TRoomWhere(QObject* owner = nullptr);
 
-  // In this order: HouseId, CommunityId, UnitNo, Floor1 (that floor and above), CheckinIf (true:
-  // rooms with a resident row, false: rooms without).
+  // In this order: HouseId, CommunityId, UnitNo (bound as :UnitNo), Floor1 (that floor and
+  // above), CheckinIf (true: rooms with a resident row, false: rooms without).
   QString Condition();
 };
 
 // Table rooms joined to building, community and resident, as a list's local copy, ordered by
 // community key, building key, unit text and door-number text.
-class TRoomSet : public TRecordSet {
+class TRoomSet : public TFilteredSet<TRoomSet, RRoom, TRoomWhere> {
   Q_OBJECT
 
  public:
+  // clang-format off
   static constexpr const char* SqlTemplate =
-      "select r.*, m.Id as CommunityId, m.Name as CommunityName, h.Name as HouseName from (((rooms r left "
-      "join "
-      "houses h on h.Id=r.HouseId) left join community m on m.Id=h.CommunityId) left join checkins n on "
-      "n.RoomId=r.Id) %where  order by m.Id, h.Id, r.UnitNo, r.Name";
+      "select r.*, m.Id as CommunityId, m.Name as CommunityName, h.Name as HouseName"
+      " from (((rooms r left join houses h on h.Id=r.HouseId)"
+      " left join community m on m.Id=h.CommunityId)"
+      " left join checkins n on n.RoomId=r.Id)"
+      " %where "
+      " order by m.Id, h.Id, r.UnitNo, r.Name";
+  // clang-format on
   static constexpr const char* Placeholder = " %where ";
 
-  explicit TRoomSet(QObject* owner = nullptr);
-
-  TRoomWhere* Where() { return m_where; }
-  QString SqlForWhere();
-  // Loads the rooms the filter selects. Answers the row count, or -1 after the SQL error box.
-  int Open();
+  using TFilteredSet::TFilteredSet;
+  // FloorNo may arrive as typed text: the row and the save take it as that whole number, empty
+  // text as null; any other text raises EYlError before a statement runs.
+  static const TRecordDesc<RRoom>& Desc();
 
   TField IdFld() { return FieldByName(QStringLiteral("Id")); }
   TField NameFld() { return FieldByName(QStringLiteral("Name")); }
@@ -72,25 +75,4 @@ class TRoomSet : public TRecordSet {
   TField BuildAreaFld() { return FieldByName(QStringLiteral("BuildArea")); }
   TField UseAreaFld() { return FieldByName(QStringLiteral("UseArea")); }
   TField NotesFld() { return FieldByName(QStringLiteral("Notes")); }
-
-  RRoom AsData() { return LoadRecord(); }
-  void SetAsData(const RRoom& r) { StoreRecord(r); }
-  RRoom LoadRecord();
-  // Writes every field, the joined names included; a row in browse state is edited and posted.
-  void StoreRecord(const RRoom& r);
-
-  // Insert (Id 0 or less, key max+1) or update. The joined fields are never written. FloorNo may
-  // arrive as typed text: it is stored as that whole number, empty text as null; any other text
-  // raises EYlError without writing. True when one row was affected, then the record has its key.
-  static bool SaveRecord(RRoom& r);
-  static bool DeleteRecord(int id);
-
-  bool SaveToList(RRoom& r);
-  bool DeleteCurrentRecord();
-  // Moves to the next row and reads it into r; false (r then holds the current, last row again)
-  // when the list was already at its last row. An empty or closed list leaves r as it was.
-  bool NextRecord(RRoom& r);
-
- private:
-  TRoomWhere* m_where;
 };

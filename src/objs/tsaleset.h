@@ -5,6 +5,7 @@
 
 #include "data/tcustomwhere.h"
 #include "data/tqueryset.h"
+#include "data/ttableset.h"
 #include "objs/recordfields.h"
 
 // The owner of a room (业主, table sales) with the room's description. Id is 0 while the room has
@@ -36,46 +37,28 @@ class TSaleWhere : public TCustomWhere {
 };
 
 // Every room of the filter with its owner's columns beside it (empty where the room has none).
-// Read only: owners are written by SaveRecord and the local copy is patched.
-class TSaleSet : public TQuerySet {
+// Read only: owners are written by SaveRecord and the local copy is patched. A saved owner is
+// mirrored into the row of its room; a deleted owner leaves the room's row with empty owner
+// columns (a room without owner deletes nothing).
+class TSaleSet : public TFilteredSet<TSaleSet, RSale, TSaleWhere, TQuerySet> {
   Q_OBJECT
 
  public:
+  // clang-format off
   static constexpr const char* SqlTemplate =
-      "select s.*, r.Id as RoomId2, r.UnitNo, r.Name as RoomNo, h.Name as HouseName, m.Name as "
-      "CommunityName,  "
-      "r.Roomtype, r.BuildArea, r.Orientation  from (((rooms r left join sales s on s.RoomId=r.Id)  left "
-      "join "
-      "houses h on h.Id=r.HouseId)  left join community m on m.Id=h.CommunityId)  %where  order by m.Id, "
-      "h.Id, "
-      "r.UnitNo, r.Name";
+      "select s.*, r.Id as RoomId2, r.UnitNo, r.Name as RoomNo, h.Name as HouseName, m.Name as CommunityName,"
+      "  r.Roomtype, r.BuildArea, r.Orientation "
+      " from (((rooms r left join sales s on s.RoomId=r.Id) "
+      " left join houses h on h.Id=r.HouseId) "
+      " left join community m on m.Id=h.CommunityId) "
+      " %where "
+      " order by m.Id, h.Id, r.UnitNo, r.Name";
+  // clang-format on
   static constexpr const char* Placeholder = "%where";
 
-  explicit TSaleSet(QObject* owner = nullptr);
-
-  TSaleWhere* Where() { return m_where; }
-  QString SqlForWhere();
-  int Open();
+  using TFilteredSet::TFilteredSet;
+  static const TRecordDesc<RSale>& Desc();
 
   TField IdFld() { return FieldByName(QStringLiteral("Id")); }
   TField RoomIdFld() { return FieldByName(QStringLiteral("RoomId2")); }
-
-  RSale AsData() { return LoadRecord(); }
-  void SetAsData(const RSale& r) { StoreRecord(r); }
-  RSale LoadRecord();
-  // Writes every field of the row from the record; a row in browse state is edited and posted.
-  void StoreRecord(const RSale& r);
-
-  // Insert (Id 0 or less, key max+1) or update of the owner row. True when one row was affected.
-  static bool SaveRecord(RSale& r);
-  static bool DeleteRecord(int id);
-
-  // The owner dialog's save handler: saves and mirrors the record into the row of its room.
-  bool SaveToList(RSale& r);
-  // Asks, deletes the current room's owner row and clears the owner columns of the row; the room
-  // stays listed. A room without owner deletes nothing.
-  bool DeleteCurrentRecord();
-
- private:
-  TSaleWhere* m_where;
 };

@@ -1,28 +1,15 @@
 #pragma once
 
+#include "forms/tcheckineditfrm.h"
+#include "framework/screenkeys.h"
 #include "objs/tcheckinset.h"
-#include "uis/iviewlist.h"
+#include "uis/tviewlist.h"
 
 // The residents list: every room of the chosen community or building with its resident; also
-// the list of the resident pick dialog. Residents are created by editing a room's row, so Add
-// does nothing.
-class TCheckinList : public TCheckinSet, public IViewList {
+// the list of the resident pick dialog. Residents are created by editing a room's row.
+class TCheckinList : public TRoomLineList<TCheckinSet, RCheckin, TCheckinEditFrm, ReportGroup::Residents> {
   Q_OBJECT
 
  public:
-  // The report group of the resident list.
-  static constexpr int ReportGroup = 1002;
-
-  explicit TCheckinList(QObject* owner = nullptr);
-
-  TPickHandler<RCheckin> OnPick;
-
-  void Add() override {}
-  void Edit() override;
-  void Delete() override;
-  void Refresh() override {}
-  // Prints the list with its filter object under the resident list's report group.
-  void Print() override;
-  bool Pick() override;
-  TDataTable* ListData() override { return this; }
+  using TRoomLineList::TRoomLineList;
 };

@@ -8,13 +8,6 @@
 #include "objs/tunitnoset.h"
 #include "uis/tpickers.h"
 
-namespace {
-
-constexpr int RecordRole = Qt::UserRole;
-constexpr int KeyRole = Qt::UserRole + 1;
-
-}  // namespace
-
 TComboBox::TComboBox(QWidget* parent, bool editable) : TylComboBox(parent, editable) {
   connect(this, &QComboBox::activated, this, [this] { emit Changed(); });
 }
@@ -43,18 +36,26 @@ QVariant TComboBox::IntegerKey(const QVariant& key) {
   }
 }
 
-template <class R>
-void TComboBox::AddRecord(const R& r, const QString& text) {
-  addItem(text);
-  const int i = count() - 1;
-  setItemData(i, QVariant::fromValue(r), RecordRole);
-  setItemData(i, r.Id, KeyRole);
+template <class Set, class Prepare>
+void TComboBox::FillRecords(Prepare prepare) {
+  clear();
+  Set set;
+  prepare(set);
+  if (set.Open() > 0)
+    for (set.First(); !set.Eof(); set.Next()) AddRecord(set.AsData(), set.NameFld().AsString());
+  ChooseNothing();
 }
 
-template <class R>
-R TComboBox::Selected() const {
-  const int i = currentIndex();
-  return i < 0 ? R() : itemData(i, RecordRole).value<R>();
+template <class R, class Picker>
+void TComboBox::PickRecord(Picker picker) {
+  picker(
+      SelectedKey(),
+      [this](const R& r) {
+        SelectOrAdd(r);
+        emit Changed();
+        return true;
+      },
+      window());
 }
 
 QVariant TComboBox::SelectedKey() const {
@@ -80,157 +81,28 @@ void TComboBox::SelectKey(const QVariant& key) {
   if (k.isValid()) setCurrentIndex(IndexOfKey(k.toInt()));
 }
 
-// ---- communities ---------------------------------------------------------------------------
+// ---- record families ----------------------------------------------------------------------
 
 void TComboBox::FillCommunity() {
-  clear();
-  TCommunitySet set;
-  if (set.Open() > 0)
-    for (set.First(); !set.Eof(); set.Next()) AddRecord(set.AsData(), set.NameFld().AsString());
-  ChooseNothing();
-}
-
-RCommunity TComboBox::Community() const {
-  return Selected<RCommunity>();
-}
-
-QVariant TComboBox::CommunityId() const {
-  return SelectedKey();
-}
-
-void TComboBox::SelectCommunityId(const QVariant& key) {
-  SelectKey(key);
-}
-
-void TComboBox::SelectOrAddCommunity(const RCommunity& r) {
-  int i = IndexOfKey(r.Id);
-  if (i < 0) {
-    AddRecord(r, r.Name);
-    i = count() - 1;
-  }
-  setCurrentIndex(i);
-}
-
-void TComboBox::SetCommunity(const QVariant& key, const QString& name) {
-  const QVariant k = IntegerKey(key);
-  if (!k.isValid()) {
-    setCurrentIndex(-1);
-    return;
-  }
-  RCommunity r;
-  r.Id = k.toInt();
-  r.Name = name;
-  SelectOrAddCommunity(r);
+  FillRecords<TCommunitySet>([](TCommunitySet&) {});
 }
 
 void TComboBox::PickCommunity() {
-  TPickers::Community(
-      CommunityId(),
-      [this](const RCommunity& r) {
-        SelectOrAddCommunity(r);
-        emit Changed();
-        return true;
-      },
-      window());
+  PickRecord<RCommunity>(&TPickers::Community);
 }
-
-// ---- buildings -----------------------------------------------------------------------------
 
 void TComboBox::FillHouse(const QVariant& communityId) {
-  clear();
-  THouseSet set;
-  set.Where()->SetValue(QStringLiteral("CommunityId"), IntegerKey(communityId));
-  if (set.Open() > 0)
-    for (set.First(); !set.Eof(); set.Next()) AddRecord(set.AsData(), set.NameFld().AsString());
-  ChooseNothing();
-}
-
-RHouse TComboBox::House() const {
-  return Selected<RHouse>();
-}
-
-QVariant TComboBox::HouseId() const {
-  return SelectedKey();
-}
-
-void TComboBox::SelectHouseId(const QVariant& key) {
-  SelectKey(key);
-}
-
-void TComboBox::SelectOrAddHouse(const RHouse& r) {
-  int i = IndexOfKey(r.Id);
-  if (i < 0) {
-    AddRecord(r, r.Name);
-    i = count() - 1;
-  }
-  setCurrentIndex(i);
-}
-
-void TComboBox::SetHouse(const QVariant& key, const QString& name) {
-  const QVariant k = IntegerKey(key);
-  if (!k.isValid()) {
-    setCurrentIndex(-1);
-    return;
-  }
-  RHouse r;
-  r.Id = k.toInt();
-  r.Name = name;
-  SelectOrAddHouse(r);
+  FillRecords<THouseSet>(
+      [&](THouseSet& set) { set.Where()->SetValue(QStringLiteral("CommunityId"), IntegerKey(communityId)); });
 }
 
 void TComboBox::PickHouse() {
-  TPickers::House(
-      HouseId(),
-      [this](const RHouse& r) {
-        SelectOrAddHouse(r);
-        emit Changed();
-        return true;
-      },
-      window());
+  PickRecord<RHouse>(&TPickers::House);
 }
-
-// ---- rooms ---------------------------------------------------------------------------------
 
 void TComboBox::FillRoom(const QVariant& houseId) {
-  clear();
-  TRoomSet set;
-  set.Where()->SetValue(QStringLiteral("HouseId"), IntegerKey(houseId));
-  if (set.Open() > 0)
-    for (set.First(); !set.Eof(); set.Next()) AddRecord(set.AsData(), set.NameFld().AsString());
-  ChooseNothing();
-}
-
-RRoom TComboBox::Room() const {
-  return Selected<RRoom>();
-}
-
-QVariant TComboBox::RoomId() const {
-  return SelectedKey();
-}
-
-void TComboBox::SelectRoomId(const QVariant& key) {
-  SelectKey(key);
-}
-
-void TComboBox::SelectOrAddRoom(const RRoom& r) {
-  int i = IndexOfKey(r.Id);
-  if (i < 0) {
-    AddRecord(r, r.Name);
-    i = count() - 1;
-  }
-  setCurrentIndex(i);
-}
-
-void TComboBox::SetRoom(const QVariant& key, const QString& name) {
-  const QVariant k = IntegerKey(key);
-  if (!k.isValid()) {
-    setCurrentIndex(-1);
-    return;
-  }
-  RRoom r;
-  r.Id = k.toInt();
-  r.Name = name;
-  SelectOrAddRoom(r);
+  FillRecords<TRoomSet>(
+      [&](TRoomSet& set) { set.Where()->SetValue(QStringLiteral("HouseId"), IntegerKey(houseId)); });
 }
 
 // ---- pick lists ----------------------------------------------------------------------------

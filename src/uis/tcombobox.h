@@ -28,32 +28,32 @@ class TComboBox : public TylComboBox {
 
   // Communities: all of them, in key order.
   void FillCommunity();
-  RCommunity Community() const;
-  QVariant CommunityId() const;
-  void SelectCommunityId(const QVariant& key);
-  void SelectOrAddCommunity(const RCommunity& r);
+  RCommunity Community() const { return Selected<RCommunity>(); }
+  QVariant CommunityId() const { return SelectedKey(); }
+  void SelectCommunityId(const QVariant& key) { SelectKey(key); }
+  void SelectOrAddCommunity(const RCommunity& r) { SelectOrAdd(r); }
   // A null key clears the choice; otherwise selects or adds that community.
-  void SetCommunity(const QVariant& key, const QString& name);
+  void SetCommunity(const QVariant& key, const QString& name) { SetRecord<RCommunity>(key, name); }
   // The community pick dialog over all communities, starting on the current choice; the row
   // confirmed there is selected (or added) and Changed is raised.
   void PickCommunity();
 
   // Buildings of a community, all buildings for a null key.
   void FillHouse(const QVariant& communityId);
-  RHouse House() const;
-  QVariant HouseId() const;
-  void SelectHouseId(const QVariant& key);
-  void SelectOrAddHouse(const RHouse& r);
-  void SetHouse(const QVariant& key, const QString& name);
+  RHouse House() const { return Selected<RHouse>(); }
+  QVariant HouseId() const { return SelectedKey(); }
+  void SelectHouseId(const QVariant& key) { SelectKey(key); }
+  void SelectOrAddHouse(const RHouse& r) { SelectOrAdd(r); }
+  void SetHouse(const QVariant& key, const QString& name) { SetRecord<RHouse>(key, name); }
   void PickHouse();
 
   // Rooms of a building (items show the door number), all rooms for a null key.
   void FillRoom(const QVariant& houseId);
-  RRoom Room() const;
-  QVariant RoomId() const;
-  void SelectRoomId(const QVariant& key);
-  void SelectOrAddRoom(const RRoom& r);
-  void SetRoom(const QVariant& key, const QString& name);
+  RRoom Room() const { return Selected<RRoom>(); }
+  QVariant RoomId() const { return SelectedKey(); }
+  void SelectRoomId(const QVariant& key) { SelectKey(key); }
+  void SelectOrAddRoom(const RRoom& r) { SelectOrAdd(r); }
+  void SetRoom(const QVariant& key, const QString& name) { SetRecord<RRoom>(key, name); }
 
   // Pick lists: the items of list key (none when it was never written); the text stays.
   void FillPickList(int key);
@@ -92,10 +92,27 @@ class TComboBox : public TylComboBox {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  static constexpr int RecordRole = Qt::UserRole;
+  static constexpr int KeyRole = Qt::UserRole + 1;
+
+  // The members of one record family (a record type R with Id and Name, listed by a record set
+  // with AsData and NameFld). Each item shows the name and holds a copy of the record.
   template <class R>
   void AddRecord(const R& r, const QString& text);
+  // Refills the list from a new set, which prepare may filter before it is opened.
+  template <class Set, class Prepare>
+  void FillRecords(Prepare prepare);
   template <class R>
   R Selected() const;
+  template <class R>
+  void SelectOrAdd(const R& r);
+  template <class R>
+  void SetRecord(const QVariant& key, const QString& name);
+  // Runs a pick entry point of TPickers starting on the current choice; the record picked is
+  // selected (or added) and Changed is raised.
+  template <class R, class Picker>
+  void PickRecord(Picker picker);
+
   QVariant SelectedKey() const;
   // Filling a list chooses nothing (the toolkit would choose the first item).
   void ChooseNothing();
@@ -103,3 +120,40 @@ class TComboBox : public TylComboBox {
   int IndexOfKey(int key) const;
   void ReplaceItems(const QStringList& items);
 };
+
+template <class R>
+inline void TComboBox::AddRecord(const R& r, const QString& text) {
+  addItem(text);
+  const int i = count() - 1;
+  setItemData(i, QVariant::fromValue(r), RecordRole);
+  setItemData(i, r.Id, KeyRole);
+}
+
+template <class R>
+inline R TComboBox::Selected() const {
+  const int i = currentIndex();
+  return i < 0 ? R() : itemData(i, RecordRole).value<R>();
+}
+
+template <class R>
+inline void TComboBox::SelectOrAdd(const R& r) {
+  int i = IndexOfKey(r.Id);
+  if (i < 0) {
+    AddRecord(r, r.Name);
+    i = count() - 1;
+  }
+  setCurrentIndex(i);
+}
+
+template <class R>
+inline void TComboBox::SetRecord(const QVariant& key, const QString& name) {
+  const QVariant k = IntegerKey(key);
+  if (!k.isValid()) {
+    setCurrentIndex(-1);
+    return;
+  }
+  R r;
+  r.Id = k.toInt();
+  r.Name = name;
+  SelectOrAdd(r);
+}

@@ -1,22 +1,13 @@
 #pragma once
 
+#include "forms/tcommunityeditfrm.h"
 #include "objs/tcommunityset.h"
-#include "uis/iviewlist.h"
+#include "uis/tviewlist.h"
 
 // The communities list of the register window and of the community pick dialog.
-class TCommunityList : public TCommunitySet, public IViewList {
+class TCommunityList : public TViewList<TCommunitySet, RCommunity, TCommunityEditFrm> {
   Q_OBJECT
 
  public:
-  explicit TCommunityList(QObject* owner = nullptr);
-
-  TPickHandler<RCommunity> OnPick;
-
-  void Add() override;
-  void Edit() override;
-  void Delete() override;
-  void Refresh() override;
-  void Print() override {}
-  bool Pick() override;
-  TDataTable* ListData() override { return this; }
+  using TViewList::TViewList;
 };

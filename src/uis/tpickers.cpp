@@ -1,5 +1,7 @@
 #include "uis/tpickers.h"
 
+#include "framework/screenkeys.h"
+
 #include "uis/tcheckinlist.h"
 #include "uis/tcombobox.h"
 #include "uis/tcommunitylist.h"
@@ -13,7 +15,7 @@ bool TPickers::Community(const QVariant& current, const TPickHandler<RCommunity>
   if (list.Open() < 0) return false;
   const QVariant key = TComboBox::IntegerKey(current);
   if (key.isValid()) list.Locate(QStringLiteral("Id"), key);
-  return TPickerFrm::Execute(list, false, CommunityLayout, parent);
+  return TPickerFrm::Execute(list, false, GridLayout::CommunityPick, parent);
 }
 
 bool TPickers::House(const QVariant& current, const TPickHandler<RHouse>& handler, QWidget* parent) {
@@ -22,7 +24,7 @@ bool TPickers::House(const QVariant& current, const TPickHandler<RHouse>& handle
   if (list.Open() < 0) return false;
   const QVariant key = TComboBox::IntegerKey(current);
   if (key.isValid()) list.Locate(QStringLiteral("Id"), key);
-  return TPickerFrm::Execute(list, false, HouseLayout, parent);
+  return TPickerFrm::Execute(list, false, GridLayout::HousePick, parent);
 }
 
 bool TPickers::Rooms(const QVariant& communityId, const QVariant& houseId, const TPickHandler<RRoom>& handler,
@@ -33,7 +35,7 @@ bool TPickers::Rooms(const QVariant& communityId, const QVariant& houseId, const
   list.Where()->SetValue(QStringLiteral("HouseId"), TComboBox::IntegerKey(houseId));
   if (list.Open() < 0) return false;
   list.First();
-  return TPickerFrm::Execute(list, true, RoomLayout, parent);
+  return TPickerFrm::Execute(list, true, GridLayout::RoomPick, parent);
 }
 
 bool TPickers::Residents(const QVariant& communityId, const QVariant& houseId,
@@ -44,5 +46,5 @@ bool TPickers::Residents(const QVariant& communityId, const QVariant& houseId,
   list.Where()->SetValue(QStringLiteral("HouseId"), TComboBox::IntegerKey(houseId));
   if (list.Open() < 0) return false;
   list.First();
-  return TPickerFrm::Execute(list, true, ResidentLayout, parent);
+  return TPickerFrm::Execute(list, true, GridLayout::ResidentPick, parent);
 }

@@ -15,12 +15,6 @@ class QWidget;
 // closed. Each answers whether the dialog closed with OK.
 class TPickers {
  public:
-  // Layout keys of the pick dialogs' grids.
-  static constexpr int CommunityLayout = 1005;
-  static constexpr int HouseLayout = 1006;
-  static constexpr int RoomLayout = 1001;
-  static constexpr int ResidentLayout = 1028;
-
   // All communities, one row, starting on the community with key current.
   static bool Community(const QVariant& current, const TPickHandler<RCommunity>& handler, QWidget* parent);
   // All buildings, one row, starting on the building with key current.

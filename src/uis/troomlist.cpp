@@ -1,29 +1,16 @@
 #include "uis/troomlist.h"
 
-#include "forms/troomeditfrm.h"
 #include "objs/recordfields.h"
 
-TRoomList::TRoomList(QObject* owner) : TRoomSet(owner) {}
-
-void TRoomList::Add() {
+RRoom TRoomList::NewRecord() {
   RRoom r;
   r.CommunityId = NullableInt(Where()->FieldByName(QStringLiteral("CommunityId")));
   r.HouseId = NullableInt(Where()->FieldByName(QStringLiteral("HouseId")));
-  TRoomEditFrm::Execute(
-      r, {}, [this](RRoom& room) { return SaveToList(room); }, DialogParent());
+  return r;
 }
 
-void TRoomList::Edit() {
-  if (!Active()) return;
-  TRoomEditFrm::Execute(
-      AsData(), [this](RRoom& room) { return NextRecord(room); },
-      [this](RRoom& room) { return SaveToList(room); }, DialogParent());
-}
-
-void TRoomList::Delete() {
-  DeleteCurrentRecord();
-}
-
-bool TRoomList::Pick() {
-  return OnPick && Active() && !IsEmpty() && OnPick(AsData());
+bool TRoomList::RunDialog(const RRoom& record, bool editing) {
+  if (!editing) return TViewList::RunDialog(record, editing);
+  return TRoomEditFrm::Execute(
+      record, [this](RRoom& room) { return NextRecord(room); }, SaveHandler(), DialogParent());
 }

@@ -19,6 +19,7 @@ void TEngineTest::SetUp() {
   if (IsPg()) {
     // ctest runs test processes side by side: each gets a schema of its own on the shared server.
     const QString schema = QStringLiteral("ylt_%1").arg(QCoreApplication::applicationPid());
+    m_schema = schema;
     Db().Execute(QStringLiteral("drop schema if exists %1 cascade").arg(schema));
     Db().Execute(QStringLiteral("create schema %1").arg(schema));
     Db().Execute(QStringLiteral("set search_path to %1").arg(schema));
@@ -29,6 +30,12 @@ void TEngineTest::SetUp() {
     FAIL() << e.Message().toStdString();
   }
   m_messages->Clear();
+}
+
+bool TEngineTest::ConnectPeer(TDatabase& peer) {
+  if (!peer.Connect(Db().ConnectionString())) return false;
+  if (IsPg()) peer.Execute(QStringLiteral("set search_path to %1").arg(m_schema));
+  return true;
 }
 
 void TEngineTest::TearDown() {

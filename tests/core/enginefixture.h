@@ -20,11 +20,18 @@ class TEngineTest : public ::testing::TestWithParam<TSqlEngine> {
   TScriptedResponder& Msgs() { return *m_messages; }
   bool IsPg() const { return GetParam() == TSqlEngine::PostgreSQL; }
 
+  // Connects a second connection to the same database (the same PostgreSQL schema), as another
+  // workstation would.
+  bool ConnectPeer(TDatabase& peer);
+  // The PostgreSQL schema of this test process (empty on SQLite).
+  QString SchemaName() const { return m_schema; }
+
   // Connection string of the engine under test, without touching the database.
   static QString TestConnectionString(TSqlEngine engine, const QString& sqliteFile);
 
  private:
   QTemporaryDir m_dir;
+  QString m_schema;
   std::unique_ptr<TDataLayer> m_layer;
   std::unique_ptr<TScriptedResponder> m_messages;
 };

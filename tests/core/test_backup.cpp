@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 
 #include "data/eylerror.h"
+#include "data/tclock.h"
 #include "data/tdatabase.h"
 #include "maint/tbackupsettings.h"
 #include "maint/tdbbackup.h"
@@ -34,11 +35,9 @@ class BackupTest : public MaintFixture {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
   }
-  // Files of the home folder other than the local database.
+  // The backup files of the home folder (the error log lives there too).
   QStringList BackupFiles() const {
-    QStringList out = QDir(Home()).entryList(QDir::Files, QDir::Name);
-    out.removeIf([](const QString& f) { return f.startsWith(QLatin1String("test.db")); });
-    return out;
+    return QDir(Home()).entryList({QStringLiteral("*.bak"), QStringLiteral("*.tmp")}, QDir::Files, QDir::Name);
   }
   // Runs pg_dump of another schema with this connection's server and user.
   void DumpSchema(const QString& schema, const QString& file) {
@@ -115,9 +114,13 @@ TEST_P(BackupTest, SettingsAreStoredAlsoWhenTheTableIsEmpty) {
 
 TEST_P(BackupTest, WeeklyPlanBacksUpOnMondaysOnly) {
   UsePlan(TBackupSettings::Mondays);
-  EXPECT_TRUE(AutoBackup(QDate(2026, 12, 15)).isEmpty());
+  {
+    TFixedClock tuesday(QDateTime(QDate(2026, 12, 15), QTime(18, 30)));
+    EXPECT_TRUE(AutoBackup().isEmpty());
+  }
   EXPECT_TRUE(BackupFiles().isEmpty());
-  const QString file = AutoBackup(QDate(2026, 12, 14));
+  TFixedClock monday(QDateTime(QDate(2026, 12, 14), QTime(18, 30)));
+  const QString file = AutoBackup();
   EXPECT_EQ(QFileInfo(file).fileName(), QStringLiteral("bak20261214.bak"));
   EXPECT_EQ(BackupFiles(), QStringList{"bak20261214.bak"});
   EXPECT_EQ(TDbBackup::CheckFile(file), QString());
@@ -126,11 +129,11 @@ TEST_P(BackupTest, WeeklyPlanBacksUpOnMondaysOnly) {
 
 TEST_P(BackupTest, ClosingTwiceOnTheFirstKeepsTheLaterData) {
   UsePlan(TBackupSettings::FirstOfMonth);
-  const QDate first(2026, 12, 1);
-  const QString file = AutoBackup(first);
+  TFixedClock first(QDateTime(QDate(2026, 12, 1), QTime(17, 0)));
+  const QString file = AutoBackup();
   ASSERT_FALSE(file.isEmpty()) << Msgs().LastText().toStdString();
   Db().Execute("insert into community(Id,Name)values(7,'第二次')");
-  EXPECT_EQ(AutoBackup(first), file);
+  EXPECT_EQ(AutoBackup(), file);
   EXPECT_EQ(BackupFiles(), QStringList{"bak20261201.bak"}) << "one file of the day, no temporary files left";
 
   Db().Execute("delete from community");
@@ -251,7 +254,8 @@ TEST_P(BackupTest, RestoreFailingMidwayLeavesTheDataUnchanged) {
 TEST_P(BackupTest, FailingSecondBackupOfTheDayLeavesTheFirstFile) {
   AddLargeRow();
   UsePlan(TBackupSettings::EveryExit);
-  const QString file = AutoBackup(QDate(2026, 12, 12));
+  TFixedClock today(QDateTime(QDate(2026, 12, 12), QTime(9, 0)));
+  const QString file = AutoBackup();
   ASSERT_FALSE(file.isEmpty());
   const QByteArray first = Bytes(file);
   Db().Execute("insert into community(Id,Name)values(8,'晚些时候')");

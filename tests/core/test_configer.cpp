@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include "data/eylerror.h"
 #include "data/messageservice.h"
 #include "data/tconfiger.h"
 #include "data/tdatabase.h"
 #include "data/tinifile.h"
 #include "data/trecordset.h"
 #include "data/tschema.h"
+#include "data/tschemaupgrade.h"
 #include "homefolder.h"
 
 namespace {
@@ -74,6 +78,96 @@ TEST(Configer, ScrambledSecretsInTheFileAndDefaults) {
   EXPECT_EQ(again.jetPw, QStringLiteral("jetsecret"));
   EXPECT_EQ(again.mssqlPort, 6543);
   EXPECT_EQ(again.GetConnectionString(), again.ServerConnectionString()) << "ConnStr read back from the file";
+}
+
+// Secrets with control characters come back exactly; values written by earlier builds (the bare
+// scrambled bytes) still read.
+TEST(Configer, ScrambledSecretsWithControlCharactersSurviveTheFile) {
+  THomeFolder home;
+  const QString secrets[] = {
+      QStringLiteral("ab\tcd"),            // the TAB in the fourth place scrambles to a line break
+      QStringLiteral("\t\t\t\t\t\t\t\t"),  // every position of the key word
+      QStringLiteral("x\r\ny\rz\n"),
+      QStringLiteral("~b64~看起来像标记"),  // plain text that begins like the mark
+      QStringLiteral("普通密码 1"),
+  };
+  for (const QString& secret : secrets) {
+    SCOPED_TRACE(secret.toStdString());
+    TConfiger c;
+    c.providerIdx = TConfiger::ServerProvider;
+    c.mssqlServer = "127.0.0.1";
+    c.mssqlPw = secret;
+    c.jetPw = secret;
+    c.Save();
+    TConfiger again;
+    EXPECT_EQ(again.mssqlPw, secret);
+    EXPECT_EQ(again.jetPw, secret);
+    EXPECT_EQ(TDatabase::ConnectionValue(again.GetConnectionString(), "Password"), secret);
+  }
+  const QByteArray file = ReadAll(ConfigFilePath());
+  EXPECT_TRUE(file.contains(TConfiger::ScrambleText(TIniFile::ToAnsi(QStringLiteral("普通密码 1")))))
+      << "a secret without control characters is stored as before";
+
+  // A file of an earlier build: the scrambled bytes as they are.
+  QFile old(ConfigFilePath());
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  old.write("[db]\r\nprovIderIdx=0\r\nmssqlPw=" + TConfiger::ScrambleText("old;pw") + "\r\n");
+  old.close();
+  EXPECT_EQ(TConfiger().mssqlPw, QStringLiteral("old;pw"));
+}
+
+// A "%1" .. "%9" typed into any value is a character of the value: nothing takes the port's
+// place and the port stays.
+TEST(Configer, PercentMarkersInValuesAreKept) {
+  THomeFolder home;
+  TConfiger c;
+  c.mssqlServer = "srv%1";
+  c.mssqlPort = 5433;
+  c.mssqlDb = "db%2";
+  c.mssqlUser = "user%9";
+  c.mssqlPw = "pw%1%5";
+  const QString server = c.ServerConnectionString();
+  EXPECT_EQ(TDatabase::ConnectionValue(server, "Password"), QStringLiteral("pw%1%5"));
+  EXPECT_EQ(TDatabase::ConnectionValue(server, "User ID"), QStringLiteral("user%9"));
+  EXPECT_EQ(TDatabase::ConnectionValue(server, "Initial Catalog"), QStringLiteral("db%2"));
+  EXPECT_EQ(TDatabase::ConnectionValue(server, "Data Source"), QStringLiteral("srv%1"));
+  EXPECT_EQ(TDatabase::ConnectionValue(server, "Port"), QStringLiteral("5433"));
+  const QString broker = TConfiger::BrokerConnectionString({"srv%1", "5433", "u%2", "p%1", "d%3"});
+  EXPECT_EQ(TDatabase::ConnectionValue(broker, "Password"), QStringLiteral("p%1"));
+  EXPECT_EQ(TDatabase::ConnectionValue(broker, "Port"), QStringLiteral("5433"));
+}
+
+// The same through a real server: a login whose name and password hold "%1" connects on the
+// configured port.
+TEST(Configer, ServerLoginWithPercentMarkersConnects) {
+  const QString test = qEnvironmentVariable("YLFMS_TEST_PG");
+  if (test.isEmpty()) GTEST_SKIP() << "YLFMS_TEST_PG is not set";
+  THomeFolder home;
+  TScriptedResponder msgs;
+  TDataLayer layer;
+  ASSERT_TRUE(TheDatabase().Connect(test));
+  const QString role =
+      QStringLiteral("ylt%1_%2").arg(QStringLiteral("%1")).arg(QCoreApplication::applicationPid());
+  const QString password = QStringLiteral("pw%1%5;x");
+  TheDatabase().Execute(QStringLiteral("drop role if exists \"%1\"").arg(role));
+  TheDatabase().Execute(QStringLiteral("create role \"%1\" login password '%2'").arg(role, password));
+
+  TConfiger c;
+  c.mssqlServer = TDatabase::ConnectionValue(test, "Data Source");
+  c.mssqlPort = TDatabase::ConnectionValue(test, "Port").toInt();
+  c.mssqlDb = TDatabase::ConnectionValue(test, "Initial Catalog");
+  c.mssqlUser = role;
+  c.mssqlPw = password;
+  {
+    TDatabase other;
+    ASSERT_TRUE(other.Connect(c.ServerConnectionString())) << msgs.LastText().toStdString();
+    QString error;
+    auto q = other.Run(QStringLiteral("select current_user"), {}, {}, &error);
+    ASSERT_TRUE(q && q->next()) << error.toStdString();
+    EXPECT_EQ(q->value(0).toString(), role);
+    q->finish();
+  }
+  TheDatabase().Execute(QStringLiteral("drop role if exists \"%1\"").arg(role));
 }
 
 TEST(Configer, TheThreeConnectionStrings) {
@@ -318,6 +412,128 @@ TEST(Configer, ForeignDatabaseIsRefused) {
   EXPECT_FALSE(cfg.ConnectDatabase(TheDatabase()));
   EXPECT_FALSE(TheDatabase().IsConnected());
   EXPECT_TRUE(msgs.LastText().contains(QStringLiteral("不是本系统的数据库")));
+}
+
+// The version check runs at every connect: an older file is brought up, a newer one refused.
+TEST(Configer, ConnectUpgradesAnOlderDatabaseAndRefusesANewerOne) {
+  THomeFolder home;
+  TScriptedResponder msgs;
+  TDataLayer layer;
+  TConfiger cfg;
+  ASSERT_TRUE(cfg.ConnectDatabase(TheDatabase()));
+  TDatabase& db = TheDatabase();
+  db.Execute("update schemaversion set Version=:V", {MakeParam("V", TSchemaUpgrade::ProgramVersion() + 1)});
+  db.SetConnected(false);
+  EXPECT_FALSE(cfg.ConnectDatabase(db));
+  EXPECT_FALSE(db.IsConnected());
+  EXPECT_TRUE(msgs.LastText().contains(QStringLiteral("较新版本"))) << msgs.LastText().toStdString();
+
+  // Back to a first-release file: no version table, no unique codes.
+  msgs.Clear();
+  ASSERT_TRUE(db.Connect(TConfiger::DefaultFileConnectionString(DefaultDatabaseFile())));
+  db.Execute("drop table schemaversion");
+  db.Execute("drop index ux_receipt_code");
+  db.Execute("insert into receipt(Id, Code)values(1, 'FK13030001')");
+  db.SetConnected(false);
+  ASSERT_TRUE(cfg.ConnectDatabase(db)) << msgs.LastText().toStdString();
+  EXPECT_TRUE(msgs.Shown().isEmpty());
+  EXPECT_EQ(TSchemaUpgrade::DatabaseVersion(db), TSchemaUpgrade::ProgramVersion());
+  EXPECT_THROW(db.Execute("insert into receipt(Id, Code)values(2, 'FK13030001')"), EDatabaseError);
+}
+
+QFileDevice::Permissions OthersRights(const QString& path) {
+  return QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                          QFileDevice::ReadOther | QFileDevice::WriteOther);
+}
+
+// The local file holds password hashes and residents' ID numbers: it and its WAL files are
+// readable by their owner only from the moment they are created.
+TEST(Configer, LocalDatabaseFilesAreOwnerOnly) {
+  THomeFolder home;
+  TScriptedResponder msgs;
+  TDataLayer layer;
+  TConfiger cfg;
+  ASSERT_TRUE(cfg.ConnectDatabase(TheDatabase()));
+  TheDatabase().Execute("insert into community(Id, Name)values(1, 'a')");
+  const QString file = DefaultDatabaseFile();
+  for (const QString& path : {file, file + "-wal", file + "-shm"}) {
+    SCOPED_TRACE(path.toStdString());
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_EQ(OthersRights(path), QFileDevice::Permissions()) << "owner only";
+  }
+  EXPECT_TRUE(TDatabase::CreateOwnerOnlyFile(home.File("copy.db")));
+  EXPECT_EQ(OthersRights(home.File("copy.db")), QFileDevice::Permissions());
+  EXPECT_FALSE(TDatabase::CreateOwnerOnlyFile(home.File("copy.db"))) << "never over an existing file";
+  EXPECT_FALSE(TDatabase::CreateOwnerOnlyFile(home.File("no-such-folder/copy.db")));
+}
+
+// A local file that is not a database is named in a plain message and left exactly as it was;
+// the connection dialog comes next (the caller's loop). A file with a damaged page opens with a
+// warning.
+TEST(Configer, DamagedLocalFilesAreNamedAndNeverWrittenTo) {
+  THomeFolder home;
+  TScriptedResponder msgs;
+  TDataLayer layer;
+  struct TCase {
+    const char* Name;
+    QByteArray Content;
+    const char* Says;
+  };
+  const TCase cases[] = {
+      {"not a database", QByteArray("物业收费 notes\n").repeated(300), "已损坏"},
+      {"empty file", QByteArray(), "空文件"},
+      {"database header cut short", QByteArray("SQLite format 3", 15), "已损坏"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    msgs.Clear();
+    const QString file = DefaultDatabaseFile();
+    {
+      QFile f(file);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(c.Content);
+    }
+    TConfiger cfg;
+    EXPECT_FALSE(cfg.ConnectDatabase(TheDatabase()));
+    EXPECT_FALSE(TheDatabase().IsConnected());
+    ASSERT_EQ(msgs.Shown().size(), 1) << "one plain message, no SQL box and no offer to create tables";
+    const QString text = msgs.LastText();
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(file))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8(c.Says))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("SQL")));
+    EXPECT_EQ(ReadAll(file), c.Content) << "the file is unchanged";
+    EXPECT_FALSE(QFile::exists(file + "-wal"));
+    EXPECT_THROW(TheDatabase().Execute("create table t(x integer)"), EDatabaseError)
+        << "no later statement reopens the file";
+    QFile::remove(file);
+  }
+
+  // A sound database whose last page is then damaged on disk.
+  msgs.Clear();
+  TConfiger cfg;
+  ASSERT_TRUE(cfg.ConnectDatabase(TheDatabase()));
+  {
+    TTransaction tx(TheDatabase());
+    for (int i = 1; i <= 400; ++i)
+      TheDatabase().Execute("insert into keyvalue(KeyId, Vstr)values(:K, :V)",
+                            {MakeParam("K", i), MakeParam("V", QString(200, QChar(u'户')))});
+    tx.Commit();
+  }
+  TheDatabase().SetConnected(false);
+  const QString file = DefaultDatabaseFile();
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_GT(f.size(), 8 * 4096);
+    f.seek(f.size() - 4096);
+    f.write(QByteArray(64, '\xff'));
+  }
+  ASSERT_TRUE(cfg.ConnectDatabase(TheDatabase())) << msgs.LastText().toStdString();
+  ASSERT_EQ(msgs.Shown().size(), 1);
+  EXPECT_EQ(msgs.Shown().first().Icon, IMessageService::TIcon::Warning);
+  EXPECT_TRUE(msgs.LastText().contains(QStringLiteral("完整性检查没有通过")))
+      << msgs.LastText().toStdString();
+  EXPECT_TRUE(msgs.LastText().contains(QDir::toNativeSeparators(file)));
 }
 
 }  // namespace

@@ -190,6 +190,38 @@ TEST_P(ConventionsTest, DeleteDocumentRemovesLinesThenMaster) {
   EXPECT_FALSE(DeleteDocument(FareItemDocument(), 1));
 }
 
+// The master's delete fails after the lines went (another program's lock, a killed connection):
+// the whole document stays. A master that is already gone leaves its lines alone too.
+TEST_P(ConventionsTest, DeleteDocumentIsAllOrNothing) {
+  Db().Execute("insert into fareitems(Id, Name)values(1, 'x')");
+  StoreLines(1, {1, 2});
+  StoreLines(5, {3});  // lines whose master was lost earlier
+  if (IsPg()) {
+    Db().Execute(
+        "create function refuse_delete() returns trigger language plpgsql as "
+        "$$ begin raise exception 'master delete refused'; end $$");
+    Db().Execute(
+        "create trigger tg_refuse before delete on fareitems for each row execute function refuse_delete()");
+  } else {
+    Db().Execute(
+        "create trigger tg_refuse before delete on fareitems begin select raise(abort, 'master delete "
+        "refused'); "
+        "end");
+  }
+  EXPECT_THROW(DeleteDocument(FareItemDocument(), 1), EDatabaseError);
+  EXPECT_FALSE(Db().InTransaction());
+  EXPECT_EQ(StoredLines(1), QStringList({"1:1", "2:2"})) << "the lines came back with their master";
+  EXPECT_EQ(Count("fareitems"), 1);
+
+  EXPECT_FALSE(DeleteDocument(FareItemDocument(), 5)) << "no master row: nothing deleted";
+  EXPECT_EQ(StoredLines(5), QStringList({"3:3"}));
+
+  Db().Execute(IsPg() ? "drop trigger tg_refuse on fareitems" : "drop trigger tg_refuse");
+  EXPECT_TRUE(DeleteDocument(FareItemDocument(), 1));
+  EXPECT_EQ(Count("fareitems"), 0);
+  EXPECT_EQ(Count("fareprices"), 1);
+}
+
 TEST_P(ConventionsTest, NextCodeNumbersWithinTheServersMonth) {
   const QString month = Db().ServerNow().toString("yyMM");
   EXPECT_EQ(NextCode("receipt", "FK"), "FK" + month + "0001") << "first document of the month";

@@ -74,6 +74,22 @@ TEST_P(DatabaseTest, BindsEveryKindOfValue) {
   }
 }
 
+// A NUL pasted into a text field is dropped on its way to the database, in writes and in
+// conditions alike, instead of a refused statement on the server.
+TEST_P(DatabaseTest, NulCharactersAreDroppedFromBoundText) {
+  const QString typed = QStringLiteral("阳光") + QChar(u'\0') + QStringLiteral("小区") + QChar(u'\0');
+  Db().Execute(QStringLiteral("insert into community(Id, Name, Notes)values(1, :Name, :Notes)"),
+               {MakeParam("Name", typed), MakeParam("Notes", QString(QChar(u'\0')))});
+  TRecordSet rs;
+  rs.AddField(TFieldKind::WideText, "Name", 30, true, QString());
+  rs.AddField(TFieldKind::WideText, "Notes", 50, true, QString());
+  ASSERT_EQ(rs.Open(QStringLiteral("select Name, Notes from community where Name=:Name"),
+                    {MakeParam("Name", typed)}),
+            1);
+  EXPECT_EQ(rs.FieldByName("Name").AsString(), QStringLiteral("阳光小区"));
+  EXPECT_EQ(rs.FieldByName("Notes").AsString(), QString());
+}
+
 TEST_P(DatabaseTest, NullsStayNullAndReadAsZeroOrEmpty) {
   Db().Execute(
       QStringLiteral("insert into keyvalue(KeyId, Vstr, Vint, Vfloat, Vbool)values(:KeyId, :Vstr, :Vint, "

@@ -3,6 +3,8 @@
 #include "data/tpicklistset.h"
 #include "data/trecordset.h"
 #include "maint/tdemoestate.h"
+#include "objs/tfareitemset.h"
+#include "objs/tmeterset.h"
 #include "registerfixture.h"
 
 namespace {
@@ -45,6 +47,54 @@ TEST_P(DemoEstateTest, FillsAnEmptyRegisterThenRefusesToFillItAgain) {
   EXPECT_TRUE(message.contains(QString::number(s.Rooms))) << message.toStdString();
   EXPECT_EQ(Count("select count(0) from rooms"), s.Rooms) << "nothing changed";
   EXPECT_EQ(Count("select count(0) from community"), s.Communities);
+}
+
+// The fee side: an item of every charging method, a tiered water price, room meters for most
+// rooms and public meters that share among rooms, all readable through the fee and meter sets.
+TEST_P(DemoEstateTest, FillsFeeItemsAndMeters) {
+  QString message;
+  TDemoEstate::TSummary s;
+  ASSERT_TRUE(TDemoEstate::Fill(message, 1, &s)) << message.toStdString();
+  EXPECT_EQ(Count("select count(distinct KindId) from fareitems"), 5) << "every charging method";
+  EXPECT_EQ(Count("select count(0) from fareitems"), s.FareItems);
+  EXPECT_EQ(Count("select count(0) from meters"), s.Meters);
+  EXPECT_EQ(Count("select count(0) from metershares"), s.MeterShares);
+  EXPECT_EQ(Count("select count(0) from fareitems where Periods<1 or FineRate<0 or FineRate>1"), 0);
+
+  TFareItemSet metered;
+  ASSERT_EQ(metered.Open(1), 2);
+  RFareItem water;
+  for (metered.First(); !metered.Eof(); metered.Next())
+    if (metered.AsData().Prices.size() > 1) water = metered.AsData();
+  ASSERT_EQ(water.Prices.size(), 3) << "a tiered water price";
+  EXPECT_DOUBLE_EQ(TierPrice(water, 10), 2.8);
+  EXPECT_DOUBLE_EQ(TierPrice(water, 20), 3.5);
+  EXPECT_DOUBLE_EQ(TierPrice(water, 40), 4.8);
+
+  const int roomMeters = Count("select count(distinct RoomId) from meters where not (RoomId is null)");
+  EXPECT_GT(roomMeters, s.Rooms * 9 / 10) << "most rooms have a meter";
+  EXPECT_EQ(Count("select count(0) from meters where ItemId in (select Id from fareitems where KindId<>2)"),
+            0)
+      << "only metered items are given to meters";
+  TMeterSet publics;
+  publics.Where()->SetValue("ShareIf", true);
+  ASSERT_GE(publics.Open(), 3);
+  for (publics.First(); !publics.Eof(); publics.Next()) {
+    const RMeter m = publics.AsData();
+    EXPECT_FALSE(m.Shares.isEmpty()) << m.Code.toStdString();
+    EXPECT_FALSE(m.ShareStyleId.isNull()) << m.Code.toStdString();
+    EXPECT_GT(m.Shares.first().BuildArea, 0);
+  }
+
+  // Reading entry can step through the water meters from the first to the last.
+  RMeter m;
+  int steps = 1;
+  ASSERT_TRUE(TMeterSet::LoadDocument(
+      Count("select min(Id) from meters where ItemId=" + QString::number(water.Id) + " and Code='S000001'"),
+      m));
+  while (TMeterSet::FindNextByCode(m.Code, water.Id, false, m, m.Id)) ++steps;
+  EXPECT_EQ(steps, Count("select count(0) from meters where not (RoomId is null) and ItemId=" +
+                         QString::number(water.Id)));
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <QCryptographicHash>
+#include <QPasswordDigestor>
 
 #include "data/eylerror.h"
 #include "data/toperator.h"
@@ -57,6 +59,39 @@ TEST(Operator, PasswordsAreStoredAsSaltedHashes) {
   EXPECT_TRUE(TOperator::VerifyPassword("秘密1", a));
   EXPECT_FALSE(TOperator::VerifyPassword("秘密2", a));
   EXPECT_FALSE(TOperator::VerifyPassword("秘密1", "秘密1")) << "a text that is no hash never matches";
+}
+
+// A stored hash is trusted only in the program's own form: a count of 1 (a cheap hash to guess)
+// or a huge one (a stalled login) is refused although the hash itself matches.
+TEST(Operator, StoredHashOutsideTheProgramsParametersIsRefused) {
+  auto stored = [](const char* iterations, int count, int saltBytes) {
+    const QByteArray salt(saltBytes, 's');
+    const QByteArray hash =
+        QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, "pw", salt, count, 32);
+    return QStringLiteral("pbkdf2-sha256$%1$%2$%3")
+        .arg(QString::fromLatin1(iterations), QString::fromLatin1(salt.toBase64()),
+             QString::fromLatin1(hash.toBase64()));
+  };
+  struct TCase {
+    const char* Name;
+    QString Stored;
+    bool Accepted;
+  };
+  const TCase cases[] = {
+      {"the program's own count", stored("120000", 120000, 16), true},
+      {"count of 1", stored("1", 1, 16), false},
+      {"count just below", stored("119999", 119999, 16), false},
+      {"huge count", stored("2147483647", 1, 16), false},
+      {"negative count", stored("-5", 1, 16), false},
+      {"short salt", stored("120000", 120000, 4), false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(TOperator::VerifyPassword("pw", c.Stored), c.Accepted);
+  }
+  QString truncated = stored("120000", 120000, 16);
+  truncated.chop(8);
+  EXPECT_FALSE(TOperator::VerifyPassword("pw", truncated)) << "a cut hash";
 }
 
 TEST_P(OperatorTest, LoadCheckAndSavePassword) {

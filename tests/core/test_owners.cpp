@@ -38,7 +38,9 @@ TEST(OwnersWhere, ConditionTexts) {
   EXPECT_EQ(residents.SqlForWhere().toStdString(), head + tail);
   residents.Where()->SetValue("HouseId", 3);
   residents.Where()->SetValue("Inkind", QStringLiteral("租户's"));
-  EXPECT_EQ(residents.SqlForWhere().toStdString(), head + " where h.Id=3 and i.Inkind='租户''s'" + tail);
+  EXPECT_EQ(residents.SqlForWhere().toStdString(), head + " where h.Id=3 and i.Inkind=:Inkind" + tail);
+  ASSERT_EQ(residents.Where()->Params().size(), 1);
+  EXPECT_EQ(residents.Where()->Params().at(0).Value, QStringLiteral("租户's"));
 }
 
 TEST_P(OwnersTest, ListsAreRoomFirstWithEmptyColumnsWhereNoneIsRecorded) {

@@ -79,6 +79,7 @@ struct TWhereCase {
   const char* Name;
   QVariant HouseId, CommunityId, UnitNo, Floor1, CheckinIf;
   const char* Expected;
+  QVariant BoundUnitNo = QVariant();  // the value bound to :UnitNo; invalid: nothing is bound
 };
 
 const char* const RoomsHead =
@@ -101,8 +102,8 @@ TEST(RegisterWhere, RoomConditionTexts) {
       {"all of fee bill generation", 3, 5, none, 2, false,
        " where h.Id=3 and m.Id=5 and r.FloorNo>=2 and n.Id is null"},
       {"empty unit text adds nothing", none, none, QString(""), none, none, ""},
-      {"unit text with a quote stays inside its literal", none, none, QStringLiteral("1' or '1'='1"), none,
-       none, " where r.UnitNo='1'' or ''1''=''1'"},
+      {"unit text is bound, never written into the statement", 3, none, QStringLiteral("1' or '1'='1"), 2,
+       none, " where h.Id=3 and r.UnitNo=:UnitNo and r.FloorNo>=2", QStringLiteral("1' or '1'='1")},
   };
   for (const TWhereCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -115,7 +116,22 @@ TEST(RegisterWhere, RoomConditionTexts) {
     w->SetValue("Floor1", c.Floor1);
     w->SetValue("CheckinIf", c.CheckinIf);
     EXPECT_EQ(rooms.SqlForWhere().toStdString(), std::string(RoomsHead) + c.Expected + RoomsTail);
+    const TDBParameters& params = w->Params();
+    if (c.BoundUnitNo.isValid()) {
+      ASSERT_EQ(params.size(), 1);
+      EXPECT_EQ(params.at(0).Name, "UnitNo");
+      EXPECT_EQ(params.at(0).Value, c.BoundUnitNo);
+    } else {
+      EXPECT_TRUE(params.isEmpty());
+    }
   }
+  // A later condition without the text binds nothing.
+  TRoomSet rooms;
+  rooms.Where()->SetValue("UnitNo", "1");
+  rooms.SqlForWhere();
+  rooms.Where()->Reset();
+  rooms.SqlForWhere();
+  EXPECT_TRUE(rooms.Where()->Params().isEmpty());
 }
 
 TEST(RegisterWhere, BuildingConditionTextsAndReset) {
@@ -473,6 +489,45 @@ TEST_P(RegisterTest, TreeListsCommunitiesInKeyOrderAndTheirBuildingsByName) {
   int buildings = 0;
   for (const TRegisterNode& c : root.Children) buildings += c.Children.size();
   EXPECT_EQ(buildings, 3) << "the building without community is not in the tree";
+}
+
+// Typed filter text is bound, so a value that would end the literal early or that the engine
+// reads oddly (a lone surrogate, which SQLite once let swallow the quote after it) selects
+// exactly the rows holding that text: the unit number of the rooms list and the occupancy type
+// of the resident list.
+TEST_P(RegisterTest, TypedFilterTextSelectsExactlyTheRowsHoldingIt) {
+  const QString surrogate = QString(QChar(0xD800)) + u'\'';
+  struct TCase {
+    const char* Name;
+    QString Text;
+  } const cases[] = {
+      {"statement text", QStringLiteral("' or 1=1 --")},
+      {"lone surrogate before a quote", surrogate},
+      {"quote and percent", QStringLiteral("1'%")},
+  };
+  int id = 60;
+  for (const TCase& c : cases) {
+    AddRoom(id, "x", 3, c.Text, 1);
+    AddResident(id + 100, id, QStringLiteral("住户"));
+    Db().Execute("update checkins set Inkind=:Inkind where Id=:Id",
+                 {MakeParam("Inkind", c.Text), MakeParam("Id", id + 100)});
+    ++id;
+  }
+  id = 60;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TRoomSet rooms;
+    rooms.Where()->SetValue("UnitNo", c.Text);
+    ASSERT_GE(rooms.Open(), 0) << Msgs().LastText().toStdString();
+    EXPECT_EQ(Keys(rooms), QList<int>({id}));
+
+    TCheckinSet residents;
+    residents.Where()->SetValue("Inkind", c.Text);
+    ASSERT_GE(residents.Open(), 0) << Msgs().LastText().toStdString();
+    EXPECT_EQ(Keys(residents), QList<int>({id + 100}));
+    ++id;
+  }
+  EXPECT_TRUE(Msgs().Shown().isEmpty());
 }
 
 TEST(RegisterTreeData, NullEqualsNullAndKeysCompareByValue) {

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include "data/eylerror.h"
 #include "data/recordconventions.h"
 #include "data/tcustomwhere.h"
+#include "data/terrorlog.h"
 #include "data/trecordset.h"
 #include "data/tschema.h"
+#include "data/tschemaupgrade.h"
 #include "enginefixture.h"
+#include "homefolder.h"
 
 namespace {
 
@@ -215,6 +219,92 @@ TEST_P(SchemaTest, RoomWithoutBuildingStillListsWithEmptyNames) {
   EXPECT_EQ(rs.FieldByName("Name").AsString(), QStringLiteral("999"));
   EXPECT_EQ(rs.FieldByName("HouseName").AsString(), QString());
   EXPECT_EQ(rs.FieldByName("CommunityName").AsString(), QString());
+}
+
+// Replaces the test database with one as the first release created it: its tables and indexes,
+// no version table, no unique document codes.
+void RecreateFirstRelease(TDatabase& db) {
+  for (const QString& t : TSchema::ExistingTables(db))
+    if (!t.startsWith(QLatin1String("sqlite_"))) db.Execute(QStringLiteral("drop table %1").arg(t));
+  for (const QString& sql : TSchema::CreateStatements(db.Engine())) db.Execute(sql);
+  db.ClearStatementCache();
+}
+
+TEST_P(SchemaTest, NewDatabaseIsAtTheProgramsVersion) {
+  EXPECT_EQ(TSchemaUpgrade::DatabaseVersion(Db()), TSchemaUpgrade::ProgramVersion());
+  EXPECT_GE(TSchemaUpgrade::ProgramVersion(), 2);
+  QString message;
+  EXPECT_TRUE(TSchemaUpgrade::Upgrade(Db(), &message)) << message.toStdString();
+  Exec("insert into receipt(Id, Code)values(1, 'FK13030001')");
+  EXPECT_THROW(Exec("insert into receipt(Id, Code)values(2, 'FK13030001')"), EDatabaseError);
+}
+
+// A database of the first release is brought up at connect: its data stays, codes that two
+// workstations once gave twice are told apart (and logged), and the database refuses a repeated
+// code from then on.
+TEST_P(SchemaTest, OlderDatabaseIsUpgradedWithItsDataIntact) {
+  THomeFolder home;
+  RecreateFirstRelease(Db());
+  LoadEstate();
+  Exec("insert into receipt(Id, Code, RoomId, Farefund)values(2, 'FK13030002', 2, 50)");
+  Exec("insert into receipt(Id, Code, RoomId, Farefund)values(3, 'FK13030002', 1, 60)");
+  Exec("insert into farebill(Id, Code, FareId)values(2, 'FY13030001', 2)");
+  Exec("insert into receipt(Id, RoomId)values(4, 1)");  // no code yet
+  Exec("insert into receipt(Id, RoomId)values(5, 1)");
+  EXPECT_EQ(TSchemaUpgrade::DatabaseVersion(Db()), 1);
+
+  QString message;
+  ASSERT_TRUE(TSchemaUpgrade::Upgrade(Db(), &message)) << message.toStdString();
+  EXPECT_EQ(TSchemaUpgrade::DatabaseVersion(Db()), TSchemaUpgrade::ProgramVersion());
+
+  TRecordSet rs;
+  ASSERT_EQ(rs.Open("select Id, Code, Farefund from receipt order by Id"), 5);
+  const QStringList expected = {"1:FK13030001:106.2", "2:FK13030002:50", "3:FK13030003:60", "4::0", "5::0"};
+  QStringList got;
+  for (rs.First(); !rs.Eof(); rs.Next())
+    got << QStringLiteral("%1:%2:%3")
+               .arg(rs.Fields(0).AsInteger())
+               .arg(rs.Fields(1).AsString())
+               .arg(rs.Fields(2).AsFloat());
+  EXPECT_EQ(got, expected) << "the later duplicate takes the next free code";
+  ASSERT_EQ(rs.Open("select Code from farebill order by Id"), 2);
+  EXPECT_EQ(rs.Fields(0).AsString(), "FY13030001");
+  rs.Next();
+  EXPECT_EQ(rs.Fields(0).AsString(), "FY13030002");
+  EXPECT_EQ(rs.Open("select dlId from receiptdls"), 3);
+  EXPECT_EQ(rs.Open("select Id from meterposhare"), 2);
+
+  QFile log(ErrorLogPath());
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QString logged = QString::fromUtf8(log.readAll());
+  EXPECT_TRUE(logged.contains("receipt Id=3: FK13030002 -> FK13030003")) << logged.toStdString();
+
+  for (const char* sql : {"insert into receipt(Id, Code)values(9, 'FK13030002')",
+                          "insert into farebill(Id, Code)values(9, 'FY13030002')"}) {
+    SCOPED_TRACE(sql);
+    try {
+      Exec(QString::fromLatin1(sql));
+      ADD_FAILURE() << "a repeated code was stored";
+    } catch (const EDatabaseError& e) {
+      EXPECT_TRUE(e.IsUniqueViolation());
+    }
+  }
+  // Upgrading again finds nothing to do.
+  EXPECT_TRUE(TSchemaUpgrade::Upgrade(Db(), &message));
+  EXPECT_EQ(TSchemaUpgrade::DatabaseVersion(Db()), TSchemaUpgrade::ProgramVersion());
+}
+
+TEST_P(SchemaTest, NewerDatabaseIsRefusedUntouched) {
+  const int newer = TSchemaUpgrade::ProgramVersion() + 1;
+  Exec(QStringLiteral("update schemaversion set Version=%1").arg(newer));
+  Exec("insert into receipt(Id, Code)values(1, 'FK13030001')");
+  QString message;
+  EXPECT_FALSE(TSchemaUpgrade::Upgrade(Db(), &message));
+  EXPECT_TRUE(message.contains(QStringLiteral("较新版本"))) << message.toStdString();
+  EXPECT_TRUE(message.contains(QString::number(newer)));
+  EXPECT_EQ(TSchemaUpgrade::DatabaseVersion(Db()), newer);
+  TRecordSet rs;
+  EXPECT_EQ(rs.Open("select Id from receipt"), 1);
 }
 
 }  // namespace

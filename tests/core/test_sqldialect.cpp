@@ -47,6 +47,11 @@ const TDialectCase DialectCases[] = {
      "select d.dlId from d union all select e.dlId from e order by dlId, 2"},
     {"OrderByWithoutUnionKeepsAliases", "select d.dlId from d order by d.dlId",
      "select d.dlId from d order by d.dlId", "select d.dlId from d order by d.dlId"},
+    {"QuoteInsideBracketedName", "select [a\"b] from t", "select \"a\"\"b\" from t",
+     "select \"a\"\"b\" from t"},
+    {"DoubledCloseBracketInName", "select [x]]y] from t", "select \"x]y\" from t", "select \"x]y\" from t"},
+    {"UnterminatedBracketKeepsEveryCharacter", "select [Note", "select \"Note\"", "select \"note\""},
+    {"EmptyBracketName", "select [] from t", "select \"\" from t", "select \"\" from t"},
     {"DoubledQuoteInLiteral", "select 'it''s [a]' + x from t", "select 'it''s [a]' || x from t",
      "select 'it''s [a]' || x from t"},
 };

@@ -5,12 +5,12 @@
 #include <QTest>
 
 #include "app/taboutfrm.h"
-#include "app/thelpfrm.h"
-#include "app/tmall.h"
 #include "data/toperator.h"
 #include "data/trecordset.h"
 #include "forms/tcompanyinfofrm.h"
 #include "framework/commandguard.h"
+#include "framework/thelpfrm.h"
+#include "framework/tmall.h"
 #include "framework/tyledit.h"
 #include "guitools.h"
 #include "maint/tcompany.h"

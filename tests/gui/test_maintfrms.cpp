@@ -10,7 +10,7 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "app/tmall.h"
+#include "framework/tmall.h"
 #include "data/toperator.h"
 #include "data/trecordset.h"
 #include "forms/maintscreens.h"

@@ -11,6 +11,7 @@
 #include "forms/tlistitemeditfrm.h"
 #include "forms/troomeditfrm.h"
 #include "forms/tsaleeditfrm.h"
+#include "framework/trecorddlgfrm.h"
 #include "framework/tyldatetimepicker.h"
 #include "framework/tyledit.h"
 #include "guitools.h"
@@ -24,6 +25,82 @@
 namespace {
 
 using TAnswer = IMessageService::TAnswer;
+
+// A record with a member no input shows, and a dialog over it with a text and a typed input.
+struct RProbe {
+  int Id = 0;
+  QString Name;
+  QVariant Amount;
+  QString Hidden;
+};
+
+class TProbeDlgFrm : public TRecordDlgFrm<RProbe> {
+ public:
+  TProbeDlgFrm() {
+    edtName1 = new TylEdit(Body());
+    edtAmount1 = new TylEdit(etNumber, Body());
+    Bind(edtName1, &RProbe::Name);
+    Bind(edtAmount1, &RProbe::Amount);
+  }
+  TylEdit* edtName1;
+  TylEdit* edtAmount1;
+};
+
+// OK hands the save handler the record the dialog was given, with only the bound members taken
+// from the inputs; the dialog closes only when the handler stores it.
+TEST(RecordDialog, HandsBackTheEditedCopyAndClosesOnlyOnASuccessfulSave) {
+  struct TCase {
+    const char* Name;
+    bool HasHandler;
+    bool Stores;
+    bool Closes;
+  };
+  const TCase cases[] = {
+      {"stored", true, true, true},
+      {"refused", true, false, false},
+      {"no handler", false, false, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TProbeDlgFrm f;
+    QList<RProbe> handed;
+    if (c.HasHandler)
+      f.SetSaveHandler([&](RProbe& r) {
+        handed << r;
+        return c.Stores;
+      });
+    f.Load(RProbe{7, "old", 1.5, "kept"});
+    EXPECT_EQ(f.edtName1->text(), QStringLiteral("old"));
+    EXPECT_EQ(f.edtAmount1->text(), QStringLiteral("1.5"));
+    f.edtName1->setText("new");
+    f.edtAmount1->clear();
+    f.show();
+    f.OkBtn1->click();
+    EXPECT_EQ(f.isVisible(), !c.Closes);
+    EXPECT_EQ(f.result(), c.Closes ? QDialog::Accepted : QDialog::Rejected);
+    ASSERT_EQ(handed.size(), c.HasHandler ? 1 : 0);
+    if (!c.HasHandler) continue;
+    EXPECT_EQ(handed[0].Id, 7);
+    EXPECT_EQ(handed[0].Name, QStringLiteral("new"));
+    EXPECT_FALSE(handed[0].Amount.isValid()) << "an emptied typed input is null";
+    EXPECT_EQ(handed[0].Hidden, QStringLiteral("kept"));
+  }
+}
+
+// A typed input the dialog cannot read keeps it open with the message, and nothing is saved.
+TEST_F(RegisterGuiTest, RecordDialogWithAnUnreadableNumberStaysOpen) {
+  TProbeDlgFrm f;
+  int saves = 0;
+  f.SetSaveHandler([&](RProbe&) { return ++saves > 0; });
+  f.Load(RProbe{});
+  f.edtAmount1->setText("1.2.3");
+  f.show();
+  Msgs().Clear();
+  f.OkBtn1->click();
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(saves, 0);
+  ASSERT_EQ(Msgs().Shown().size(), 1);
+}
 
 // Chooses an item the way a user does: the choice changes and the combo reports it.
 void Choose(TComboBox* combo, const QString& text) {

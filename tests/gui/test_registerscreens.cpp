@@ -3,12 +3,13 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolBar>
 
 #include "app/registerscreens.h"
-#include "app/tmall.h"
 #include "data/toperator.h"
 #include "data/tpicklistset.h"
 #include "forms/tcheckinlistfrm.h"
@@ -18,6 +19,7 @@
 #include "forms/troominfofrm.h"
 #include "forms/tsaleeditfrm.h"
 #include "forms/tsalelistfrm.h"
+#include "framework/tmall.h"
 #include "framework/trep.h"
 #include "framework/treporterfrm.h"
 #include "framework/tyledit.h"
@@ -107,7 +109,7 @@ TEST_F(RegisterGuiTest, SingleChoicePickerWithoutHandlerStaysOpen) {
     EXPECT_TRUE(f->isVisible()) << "a list without pick handler accepts nothing";
     f->Button2->click();
   });
-  EXPECT_FALSE(TPickerFrm::Execute(list, false, TPickers::CommunityLayout));
+  EXPECT_FALSE(TPickerFrm::Execute(list, false, 1005));
   EXPECT_TRUE(driver.Done());
 }
 
@@ -134,7 +136,7 @@ TEST_F(RegisterGuiTest, PickerMenuAndNewButtonDriveTheList) {
     EXPECT_EQ(f->DBGrid1->DataSet()->RecordCount(), 3) << "the new community is listed at once";
     f->Button2->click();
   });
-  TPickerFrm::Execute(list, false, TPickers::CommunityLayout);
+  TPickerFrm::Execute(list, false, 1005);
   EXPECT_TRUE(driver.Done());
   EXPECT_EQ(Count("community"), 3);
 }
@@ -288,7 +290,7 @@ TEST_F(RegisterGuiTest, RoomsViewFollowsTheTreeAddsIntoTheChosenBuildingAndRefre
   TRoomInfoFrm* frm = TRoomInfoFrm::OpenRooms();
   EXPECT_EQ(frm->windowTitle(), QStringLiteral("房屋设置"));
   EXPECT_EQ(frm->RoomList->RecordCount(), 5) << "all rooms on opening";
-  EXPECT_EQ(frm->DBGrid3->LayoutKey(), TRoomInfoFrm::RoomLayout);
+  EXPECT_EQ(frm->DBGrid3->LayoutKey(), 1007);
 
   ASSERT_TRUE(frm->TreeView1->SelectData(RTreeData{QVariant(), 3}));
   EXPECT_EQ(ShownKeys(frm->RoomList), QList<int>({10, 11, 12}));
@@ -350,11 +352,11 @@ TEST_F(RegisterGuiTest, BuildingsAndCommunitiesViewsOpenAsWindowsOfTheirOwn) {
   houses->edtCommunity21->setCurrentIndex(houses->edtCommunity21->findText(QStringLiteral("金桂苑")));
   emit houses->edtCommunity21->activated(houses->edtCommunity21->currentIndex());
   EXPECT_EQ(ShownKeys(houses->HouseList), QList<int>({5}));
-  EXPECT_EQ(houses->DBGrid2->LayoutKey(), TRoomInfoFrm::HouseLayout);
+  EXPECT_EQ(houses->DBGrid2->LayoutKey(), 1004);
 
   EXPECT_EQ(communities->windowTitle(), QStringLiteral("房产设置"));
   EXPECT_EQ(communities->CommunityList->RecordCount(), 2);
-  EXPECT_EQ(communities->Gridcx1->Tag(), TRoomInfoFrm::CommunityLayout);
+  EXPECT_EQ(communities->Gridcx1->Tag(), 1003);
   EXPECT_EQ(communities->actRefresh1, nullptr) << "the communities view has no refresh";
 
   // A community deleted in its view stays in the buildings view until that refreshes.
@@ -379,7 +381,7 @@ TEST_F(RegisterGuiTest, OwnersWindowStartsEmptyAndListsTheChosenNode) {
 
   TCheckinListFrm* residents = TCheckinListFrm::Open();
   EXPECT_EQ(residents->windowTitle(), QStringLiteral("住户信息"));
-  EXPECT_EQ(residents->DBGrid1->LayoutKey(), TCheckinListFrm::Layout);
+  EXPECT_EQ(residents->DBGrid1->LayoutKey(), 1025);
   ASSERT_TRUE(residents->TreeView1->SelectData(RTreeData{1, QVariant()}));
   EXPECT_EQ(residents->CheckinList->RecordCount(), 4);
   frm->close();
@@ -453,6 +455,58 @@ TEST_F(RegisterGuiTest, TheFacadeOpensTheRegisterWindows) {
       f->close();
     }
   EXPECT_EQ(registers, 2) << "two independent windows";
+  Settle();
+}
+
+// Every list window shows its buttons in the same order, with its own captions and without the
+// ones it does not offer; a double click on the grid edits like "修改".
+TEST_F(RegisterGuiTest, ListWindowsShowTheirButtonsInOneOrder) {
+  TRoomInfoFrm* rooms = TRoomInfoFrm::OpenRooms();
+  TRoomInfoFrm* houses = TRoomInfoFrm::OpenHouses();
+  TRoomInfoFrm* communities = TRoomInfoFrm::OpenCommunities();
+  TSaleListFrm* owners = TSaleListFrm::Open();
+  TCheckinListFrm* residents = TCheckinListFrm::Open();
+  const struct {
+    const char* Name;
+    QWidget* Window;
+    QStringList Captions;
+  } cases[] = {
+      {"rooms", rooms, {"小区", "楼宇", "添加", "修改", "删除", "  刷新  ", "打印", "导出", "退出"}},
+      {"buildings", houses, {"添加", "修改", "  删除  ", "刷新", "打印", "导出", "退出"}},
+      {"communities", communities, {"添加", "修改", "  删除  ", "打印", "导出", "退出"}},
+      {"owners", owners, {"修改", "删除", "打印", "导出", "  退出  "}},
+      {"residents", residents, {"修改", "删除", "打印", "导出", "  退出  "}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto* toolBar = c.Window->findChild<QToolBar*>();
+    ASSERT_NE(toolBar, nullptr);
+    QStringList captions;
+    for (QAction* a : toolBar->actions())
+      if (!a->isSeparator()) captions << a->text();
+    EXPECT_EQ(captions, c.Captions);
+  }
+
+  // A double click edits the clicked row in every window.
+  owners->TreeView1->SelectData(RTreeData{2, QVariant()});
+  ASSERT_EQ(owners->SaleList->RecordCount(), 1);
+  TDialogDriver driver;
+  QString owner;
+  driver.Then<TSaleEditFrm>([&](TSaleEditFrm* f) {
+    owner = f->edtOwnerName1->text();
+    f->reject();
+  });
+  emit owners->DBGrid1->DblClick();
+  ASSERT_TRUE(driver.Done());
+  EXPECT_EQ(owner, QStringLiteral("赵六"));
+
+  // "退出" closes the window it belongs to and no other.
+  QPointer<QWidget> closing = houses;
+  houses->actClose1->trigger();
+  Settle();
+  EXPECT_TRUE(closing.isNull());
+  EXPECT_TRUE(communities->isVisible());
+  for (QWidget* w : std::initializer_list<QWidget*>{rooms, communities, owners, residents}) w->close();
   Settle();
 }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDateTimeEdit>
+#include <QKeyEvent>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -48,6 +51,64 @@ TEST(TylEdit, FilterLooksAtTheWholeText) {
   QTest::keyClick(&edit, Qt::Key_Left);
   QTest::keyClick(&edit, Qt::Key_Delete);
   EXPECT_TRUE(edit.text().isEmpty()) << "editing keys are never filtered";
+}
+
+// A length limit cuts what is typed or pasted on character boundaries: a character outside the
+// basic plane (two UTF-16 units) that does not fit is refused whole, never left half in the
+// text; NUL characters never reach it. Typed text arrives as one key event per character, as
+// an input method sends it; pasted text through insert, which is what paste does.
+TEST(TylEdit, LengthLimitKeepsCharactersWholeAndDropsNul) {
+  const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");  // U+1F600, two UTF-16 units
+  const QString tree = QString::fromUtf8("\xF0\xA0\x80\x80");   // U+20000, a CJK character
+  struct TCase {
+    const char* Name;
+    int MaxLength;
+    QString Start;
+    int Cursor;  // -1: at the end
+    bool Typed;
+    QString Input;
+    QString Expected;
+  };
+  const TCase cases[] = {
+      {"typed, one unit left", 3, "ab", -1, true, smile, "ab"},
+      {"typed, two units left", 4, "ab", -1, true, smile, "ab" + smile},
+      {"typed NUL", 4, "ab", -1, true, QString(QChar(0)), "ab"},
+      {"pasted across the limit", 3, "", -1, false, "ab" + smile, "ab"},
+      {"pasted pair after pair", 5, "", -1, false, tree + tree + tree, tree + tree},
+      {"pasted with NUL", 10, "", -1, false, QString("a") + QChar(0) + "b" + QChar(0), "ab"},
+      {"pasted into the middle", 4, "ac", 1, false, QString("b") + smile, "abc"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TylEdit edit;
+    edit.setMaxLength(c.MaxLength);
+    edit.setText(c.Start);
+    edit.setCursorPosition(c.Cursor < 0 ? int(c.Start.size()) : c.Cursor);
+    if (c.Typed) {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, c.Input);
+      QApplication::sendEvent(&edit, &press);
+    } else {
+      edit.insert(c.Input);
+    }
+    EXPECT_EQ(edit.text(), c.Expected);
+    for (qsizetype i = 0; i < edit.text().size(); ++i) {
+      const QChar ch = edit.text().at(i);
+      EXPECT_FALSE(ch.isHighSurrogate() &&
+                   (i + 1 == edit.text().size() || !edit.text().at(i + 1).isLowSurrogate()))
+          << "half a character at " << i;
+    }
+  }
+}
+
+// The editor's own paste takes the clipboard's text through the same rule.
+TEST(TylEdit, PasteFromTheClipboardIsCutOnCharacterBoundaries) {
+  const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+  TylEdit edit;
+  edit.setMaxLength(6);  // the limit cuts first, counting the NUL; then the NUL goes
+  QGuiApplication::clipboard()->setText(QString("12") + QChar(0) + "3" + smile + smile);
+  if (QGuiApplication::clipboard()->text().isEmpty()) GTEST_SKIP() << "no clipboard on this platform";
+  edit.paste();
+  EXPECT_EQ(edit.text(), "123" + smile);
 }
 
 TEST(TylEdit, TypedValuesAndTheirErrors) {

@@ -1,4 +1,4 @@
-#include "app/tmall.h"
+#include "framework/tmall.h"
 
 #include "data/eylerror.h"
 #include "data/toperator.h"

@@ -1,4 +1,4 @@
-#include "app/thelpfrm.h"
+#include "framework/thelpfrm.h"
 
 #include <QApplication>
 #include <QFile>
@@ -6,8 +6,8 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include "app/tafrm.h"
 #include "data/productinfo.h"
+#include "framework/tafrm.h"
 #include "framework/tpictures.h"
 
 namespace {

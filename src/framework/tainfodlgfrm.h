@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/tafrm.h"
+#include "framework/tafrm.h"
 
 class QPushButton;
 

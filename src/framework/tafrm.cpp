@@ -1,4 +1,4 @@
-#include "app/tafrm.h"
+#include "framework/tafrm.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -8,8 +8,8 @@
 #include <QShortcut>
 #include <QWindow>
 
-#include "app/thelpfrm.h"
 #include "framework/commandguard.h"
+#include "framework/thelpfrm.h"
 
 namespace {
 QPointer<QWidget> g_mainForm;

@@ -1,4 +1,4 @@
-#include "app/tadlgfrm.h"
+#include "framework/tadlgfrm.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

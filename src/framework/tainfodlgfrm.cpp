@@ -1,4 +1,4 @@
-#include "app/tainfodlgfrm.h"
+#include "framework/tainfodlgfrm.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "app/twinfrm.h"
+#include "framework/twinfrm.h"
 
 TWinFrm::TWinFrm(QWidget* parent)
     : TaFrm(parent ? parent : MainForm(),

@@ -1,0 +1,131 @@
+#include "data/tschemaupgrade.h"
+
+#include <functional>
+#include <iterator>
+
+#include "data/eylerror.h"
+#include "data/tdatabase.h"
+#include "data/terrorlog.h"
+#include "data/trecordset.h"
+#include "data/tschema.h"
+
+namespace {
+
+struct TUpgradeStep {
+  int Version;       // the version the database has after the step
+  const char* What;  // for the error log
+  std::function<void(TDatabase&)> Run;
+};
+
+// Gives every code that occurs more than once, except on its first document, the next free code
+// of its prefix and month, so that a unique index can be put on the column. The changes go to the
+// error log so that the office can find the renumbered documents.
+void RenumberDuplicateCodes(TDatabase& db, const QString& table) {
+  TRecordSet dups;
+  if (dups.Open(QStringLiteral("select Id, Code from %1 where Code in "
+                               "(select Code from %1 group by Code having count(*) > 1) order by Code, Id")
+                    .arg(table)) < 0)
+    throw EDatabaseError(QStringLiteral("无法读取重复的单据编号"));
+  QString previous;
+  for (dups.First(); !dups.Eof(); dups.Next()) {
+    const int id = dups.Fields(0).AsInteger();
+    const QString code = dups.Fields(1).AsString();
+    if (code != previous) {
+      previous = code;  // the first document keeps its code
+      continue;
+    }
+    const QString stem = code.left(code.size() - 4);
+    bool numeric = false;
+    code.right(4).toInt(&numeric);
+    QString fresh;
+    if (numeric && code.size() > 4) {
+      TRecordSet& rs = SharedRecordSet();
+      rs.Open(QStringLiteral("select max(Code) from %1 where Code like :Pattern").arg(table),
+              {MakeParam("Pattern", stem + u'%')});
+      const int last = rs.IsEmpty() ? 0 : rs.Fields(0).AsString().right(4).toInt();
+      if (last < 9999) fresh = stem + QStringLiteral("%1").arg(last + 1, 4, 10, QLatin1Char('0'));
+    }
+    if (fresh.isEmpty()) fresh = code + u'-' + QString::number(id);
+    db.Execute(QStringLiteral("update %1 set Code=:Code where Id=:Id").arg(table),
+               {MakeParam("Code", fresh), MakeParam("Id", id)});
+    LogError(QStringLiteral("数据库升级: 单据编号重复"),
+             QStringLiteral("%1 Id=%2: %3 -> %4").arg(table, QString::number(id), code, fresh));
+  }
+}
+
+// The steps, in order. Version 1 is the first release's schema.
+const TUpgradeStep Steps[] = {
+    {2, "unique document codes",
+     [](TDatabase& db) {
+       // Two workstations once could give two documents one code; the unique index makes the
+       // database refuse the second, and the save retries with the next code.
+       for (const char* t : {"farebill", "receipt"}) {
+         const QString table = QString::fromLatin1(t);
+         RenumberDuplicateCodes(db, table);
+         db.Execute(QStringLiteral("drop index if exists ix_%1_code").arg(table));
+         db.Execute(QStringLiteral("create unique index if not exists ux_%1_code on %1 (Code)").arg(table));
+       }
+     }},
+};
+
+void EnsureVersionTable(TDatabase& db) {
+  if (TSchema::ExistingTables(db).contains(QStringLiteral("schemaversion"))) return;
+  db.Execute(QStringLiteral("create table schemaversion (Id integer primary key, Version integer)"));
+  db.Execute(QStringLiteral("insert into schemaversion(Id, Version)values(1, 1)"));
+}
+
+void RunSteps(TDatabase& db, int from) {
+  for (const TUpgradeStep& step : Steps) {
+    if (step.Version <= from) continue;
+    step.Run(db);
+    db.Execute(QStringLiteral("update schemaversion set Version=:Version where Id=1"),
+               {MakeParam("Version", step.Version)});
+  }
+  db.ClearStatementCache();
+}
+
+}  // namespace
+
+int TSchemaUpgrade::ProgramVersion() {
+  return std::end(Steps)[-1].Version;
+}
+
+int TSchemaUpgrade::DatabaseVersion(TDatabase& db) {
+  if (!TSchema::ExistingTables(db).contains(QStringLiteral("schemaversion"))) return 1;
+  TRecordSet rs;
+  if (rs.Open(QStringLiteral("select Version from schemaversion where Id=1")) < 0 || rs.IsEmpty()) return 1;
+  return rs.Fields(0).AsInteger();
+}
+
+bool TSchemaUpgrade::Upgrade(TDatabase& db, QString* message) {
+  const int version = DatabaseVersion(db);
+  if (version > ProgramVersion()) {
+    *message = QStringLiteral(
+                   "这个数据库由较新版本的程序建立(数据库版本 %1, 本程序支持到版本 %2).\r\n"
+                   "请使用新版本的程序打开它.")
+                   .arg(version)
+                   .arg(ProgramVersion());
+    return false;
+  }
+  if (version == ProgramVersion() && TSchema::ExistingTables(db).contains(QStringLiteral("schemaversion")))
+    return true;
+  try {
+    TTransaction tx(db);
+    EnsureVersionTable(db);
+    RunSteps(db, version);
+    tx.Commit();
+  } catch (const EYlError& e) {
+    db.ClearStatementCache();
+    LogError(QStringLiteral("数据库升级失败"), e.Message());
+    *message = QStringLiteral("数据库升级到版本 %1 时失败,数据库没有改动.\r\n详细原因已记入错误日志 %2.")
+                   .arg(ProgramVersion())
+                   .arg(ErrorLogPath());
+    return false;
+  }
+  return true;
+}
+
+void TSchemaUpgrade::InstallOnNewDatabase(TDatabase& db) {
+  EnsureVersionTable(db);
+  RunSteps(db, 1);
+}

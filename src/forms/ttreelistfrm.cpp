@@ -1,0 +1,8 @@
+#include "forms/ttreelistfrm.h"
+
+TTreeListFrm::TTreeListFrm(const QString& name, const QString& caption, QWidget* parent)
+    : TListFrm(true, parent), TreeView1(Pane1->TreeView1) {
+  setObjectName(name);
+  setWindowTitle(caption);
+  resize(1100, 660);
+}

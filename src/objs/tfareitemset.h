@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include "data/tqueryset.h"
+
+// One tier of a fee item's price (区间价格): usage from PosA to PosB, both inclusive, costs Price
+// per unit. An empty bound is open.
+struct RFarePrice {
+  int Id = 0;  // 0 or less: not stored yet
+  int ItemId = 0;
+  QVariant PosA;
+  QVariant PosB;
+  QVariant Price;
+
+  bool operator==(const RFarePrice&) const = default;
+};
+using RFarePrices = QVector<RFarePrice>;
+
+// One fee item (费用项目). KindId is the charging method: 2 metered, 3 price times building area,
+// 4 price times usable area, 5 price typed per bill line, any other a fixed price per room.
+struct RFareItem {
+  int Id = 0;  // 0: not stored yet
+  QString Name;
+  int KindId = 0;
+  QString KindName;  // read only: the method's name
+  QVariant Price;
+  int Periods = 0;    // charging cycle in months
+  QVariant FineRate;  // daily late-fee rate, a fraction from 0 to 1; null or 0 charges none
+  QString Notes;
+  RFarePrices Prices;  // the tiers, in stored (key) order
+
+  bool operator==(const RFareItem&) const = default;
+};
+
+// The charging method whose charges come from meter readings.
+constexpr int MeteredKind = 2;
+
+// The unit price of a usage: the price of the first tier, in the item's order, whose bounds
+// hold the usage (an empty bound is open); the item's own price when no tier does. The whole
+// usage is charged at that one price. Null prices count as 0.
+double TierPrice(const RFareItem& item, double usage);
+
+// Why the item cannot be stored, or an empty text: a charging cycle below one month (bill periods
+// would end before they start) or a late-fee rate outside 0 to 1 (the rate is a daily fraction).
+QString FareItemRefusal(const RFareItem& item);
+
+// Table fareitems joined to the charging method's name, as a list's local copy in key order.
+class TFareItemSet : public TQuerySet {
+  Q_OBJECT
+
+ public:
+  static constexpr const char* SqlTemplate =
+      "select m.*, k.Name as KindName from (fareitems m left join farekinds k on k.Id=m.KindId)  %where  "
+      "order by m.Id";
+
+  explicit TFareItemSet(QObject* owner = nullptr);
+
+  // The statement of Open: a filter above 0 keeps only metered items, below 0 every other item,
+  // 0 keeps all.
+  static QString SqlForFilter(int filter);
+  // Answers the row count, or -1 after the SQL error box.
+  int Open(int filter = 0);
+
+  TField IdFld() { return FieldByName(QStringLiteral("Id")); }
+  TField NameFld() { return FieldByName(QStringLiteral("Name")); }
+  TField KindIdFld() { return FieldByName(QStringLiteral("KindId")); }
+  TField KindNameFld() { return FieldByName(QStringLiteral("KindName")); }
+  TField PriceFld() { return FieldByName(QStringLiteral("Price")); }
+  TField PeriodsFld() { return FieldByName(QStringLiteral("Periods")); }
+  TField FineRateFld() { return FieldByName(QStringLiteral("FineRate")); }
+  TField NotesFld() { return FieldByName(QStringLiteral("Notes")); }
+
+  // The current row's item read afresh with its tiers (LoadDocument of the row's key).
+  RFareItem AsData();
+  // Writes the item's own fields (not its tiers) into the current row.
+  void SetAsData(const RFareItem& r) { StoreRecord(r); }
+  // The current row's fields only, without reading the database.
+  RFareItem LoadRecord();
+  void StoreRecord(const RFareItem& r);
+
+  // Fills r with the item of that key and its tiers in key order. False (r empty) when there is
+  // no such item.
+  static bool LoadDocument(int id, RFareItem& r);
+  // Stores the item and its tiers in one transaction; new item and tiers get max+1 keys. Tiers no
+  // longer listed are deleted. A refused item (FareItemRefusal) raises EYlError before anything is
+  // written; statement errors roll back and raise. False with message when a row went missing.
+  static bool SaveDocument(RFareItem& r, QString* message = nullptr);
+  // Deletes the item and its tiers in one transaction; true when the item row went.
+  static bool DeleteRecord(int id);
+
+  // The item dialog's save handler: saves and mirrors the item into the local copy.
+  bool SaveToList(RFareItem& r);
+  // Asks, deletes the current row's item and removes the row.
+  bool DeleteCurrentRecord();
+};

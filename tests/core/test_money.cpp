@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iterator>
+
+#include "data/tmoney.h"
+#include "data/trecordset.h"
+#include "enginefixture.h"
+
+namespace {
+
+struct TMoneyCase {
+  double Value;
+  const char* Text;
+  qint64 Cents;
+};
+
+// Half away from zero on the decimal value: the ".xx5" cases sit just below the half as doubles
+// (1.005 is 1.00499999999999989...), so a rounding of the binary value gets them wrong.
+const TMoneyCase MoneyCases[] = {
+    {1.005, "1.01", 101},     {2.675, "2.68", 268},    {-1.005, "-1.01", -101},
+    {-2.675, "-2.68", -268},  {0.125, "0.13", 13},     {1.004, "1.00", 100},
+    {1.0049999, "1.00", 100}, {0.1 + 0.2, "0.30", 30}, {1234567.895, "1234567.90", 123456790},
+    {0.0, "0.00", 0},         {-0.004, "0.00", 0},     {99.995, "100.00", 10000},
+    {106.2, "106.20", 10620}, {1e-9, "0.00", 0},
+};
+
+TEST(MoneyTest, RoundsHalfAwayFromZeroOnTheDecimalValue) {
+  for (const TMoneyCase& c : MoneyCases) {
+    SCOPED_TRACE(c.Text);
+    EXPECT_EQ(MoneyText(c.Value).toStdString(), c.Text);
+    EXPECT_EQ(MoneyCents(c.Value), c.Cents);
+    EXPECT_EQ(RoundMoney(c.Value), QString::fromLatin1(c.Text).toDouble()) << "the double nearest the text";
+  }
+  EXPECT_FALSE(std::signbit(RoundMoney(-0.004))) << "no negative zero on screen";
+  EXPECT_EQ(RoundMoney(RoundMoney(2.675)), RoundMoney(2.675)) << "rounding twice changes nothing";
+}
+
+class MoneyEngineTest : public TEngineTest {};
+YL_ENGINE_SUITE(MoneyEngineTest);
+
+// A rounded amount stored in a double column reads back as the same amount on both engines, and
+// so do sums of rounded amounts compared in cents.
+TEST_P(MoneyEngineTest, RoundedAmountsSurviveStorage) {
+  int key = 0;
+  for (const TMoneyCase& c : MoneyCases) {
+    Db().Execute("insert into keyvalue(KeyId, Vfloat)values(:KeyId, :V)",
+                 {MakeParam("KeyId", ++key), MakeParam("V", RoundMoney(c.Value))});
+  }
+  TRecordSet rs;
+  ASSERT_EQ(rs.Open("select KeyId, Vfloat from keyvalue order by KeyId"), int(std::size(MoneyCases)));
+  qint64 expectedSum = 0;
+  for (const TMoneyCase& c : MoneyCases) {
+    SCOPED_TRACE(c.Text);
+    EXPECT_EQ(MoneyText(rs.Fields(1).AsFloat()).toStdString(), c.Text);
+    EXPECT_EQ(MoneyCents(rs.Fields(1).AsFloat()), c.Cents);
+    expectedSum += c.Cents;
+    rs.Next();
+  }
+  ASSERT_EQ(rs.Open("select sum(Vfloat) from keyvalue"), 1);
+  EXPECT_EQ(MoneyCents(rs.Fields(0).AsFloat()), expectedSum);
+}
+
+}  // namespace
