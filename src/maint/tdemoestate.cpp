@@ -8,6 +8,7 @@
 #include "data/tpicklistset.h"
 #include "data/trecordset.h"
 #include "maint/tdemoestatefees.h"
+#include "maint/tdemoestateoffice.h"
 #include "objs/tcheckinset.h"
 #include "objs/tcommunityset.h"
 #include "objs/thouseset.h"
@@ -250,6 +251,7 @@ bool TDemoEstate::Fill(QString& message, int scale, TSummary* summary) {
     MergePickList(TPickListSet::Inkind, Inkinds);
     MergePickList(TPickListSet::Paykind, Paykinds);
     MergePickList(TPickListSet::Employee, Employees);
+    TDemoEstateOffice::Fill();
     tx.Commit();
   } catch (const EYlError& e) {
     message = QStringLiteral("生成演示数据失败,未做任何改动:\r\n") + e.Message();
