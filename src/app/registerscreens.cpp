@@ -1,5 +1,7 @@
 #include "app/registerscreens.h"
 
+#include "app/tmainfrm.h"
+#include "forms/maintscreens.h"
 #include "forms/tcheckinlistfrm.h"
 #include "forms/tcompanyinfofrm.h"
 #include "forms/tfarebillfrm.h"
@@ -9,6 +11,7 @@
 #include "forms/tposeditfrm.h"
 #include "forms/troominfofrm.h"
 #include "forms/tsalelistfrm.h"
+#include "forms/ttoolsfrm.h"
 #include "framework/tmall.h"
 
 void RegisterScreens(Tmall& mall) {
@@ -25,4 +28,11 @@ void RegisterScreens(Tmall& mall) {
   TMeterListFrm::Register(mall);
   TPosEditFrm::Register(mall);
   TMeterposQueryFrm::Register(mall);
+  RegisterMaintScreens(mall);
+  // The links of the tools menu follow its fixed entries.
+  mall.AddMainShownStep([] {
+    if (auto* main = qobject_cast<TmainFrm*>(TaFrm::MainForm()))
+      TToolsFrm::BuildToolsMenu(main->ToolsMenu(), main->FixedToolsEntries(),
+                                [main] { main->RefreshToolsMenu(); });
+  });
 }

@@ -9,6 +9,7 @@
 #include "data/trecordset.h"
 #include "maint/tdemoestatefees.h"
 #include "maint/tdemoestatereadings.h"
+#include "maint/tdemoestateoffice.h"
 #include "objs/tcheckinset.h"
 #include "objs/tcommunityset.h"
 #include "objs/thouseset.h"
@@ -254,6 +255,7 @@ bool TDemoEstate::Fill(QString& message, int scale, TSummary* summary) {
     MergePickList(TPickListSet::Inkind, Inkinds);
     MergePickList(TPickListSet::Paykind, Paykinds);
     MergePickList(TPickListSet::Employee, Employees);
+    TDemoEstateOffice::Fill();
     tx.Commit();
   } catch (const EYlError& e) {
     message = QStringLiteral("生成演示数据失败,未做任何改动:\r\n") + e.Message();

@@ -42,6 +42,9 @@ TEST_P(DemoEstateTest, FillsAnEmptyRegisterThenRefusesToFillItAgain) {
   for (int key : {0, 1, 2, 3, 4, 8}) EXPECT_FALSE(TPickListSet::ReadItems(key).isEmpty()) << key;
   EXPECT_EQ(TPickListSet::ReadItems(TPickListSet::Orientation).first(), QStringLiteral("正北"))
       << "items the office entered are kept";
+  EXPECT_EQ(Count("select count(0) from operator where LoginId<>'sa' and Rights like '%,10002,%'"), 2)
+      << "a cashier and an accountant who may print";
+  EXPECT_EQ(Count("select count(0) from link where lpFile='IEXPLORE.EXE'"), 1);
 
   message.clear();
   EXPECT_FALSE(TDemoEstate::Fill(message));

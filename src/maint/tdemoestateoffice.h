@@ -1,0 +1,10 @@
+#pragma once
+
+// The office part of the demo estate: a cashier and an accountant with the rights their work
+// needs (no password yet: the first login asks for one), and a web link in the tools menu. Rows
+// already there are kept. Runs inside the demo estate's transaction.
+class TDemoEstateOffice {
+ public:
+  // Answers the number of operators added.
+  static int Fill();
+};

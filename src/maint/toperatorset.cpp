@@ -1,0 +1,114 @@
+#include "maint/toperatorset.h"
+
+#include "data/eylerror.h"
+#include "data/tdatabase.h"
+#include "data/toperator.h"
+
+TRightEntries OperatorRightEntries() {
+  return {
+      {QStringLiteral("公司信息设置"), Rights::CompanyInfo},
+      {QStringLiteral("操作员及权限管理"), Rights::Operators},
+      {QStringLiteral("打印"), Rights::Print},
+      {QStringLiteral("打印设计"), Rights::PrintDesign},
+      {QStringLiteral("数据导出"), Rights::Export},
+      {QStringLiteral("列选择"), Rights::ChooseColumns},
+      {QStringLiteral("列样式保存"), Rights::SaveLayout},
+      {QStringLiteral("备份设置"), Rights::BackupSettings},
+      {QStringLiteral("工具菜单设置"), Rights::ToolsMenu},
+  };
+}
+
+QString RightsText(const TRightEntries& entries) {
+  QString text;
+  for (const TRightEntry& e : entries)
+    if (e.Checked) text = QStringLiteral("%1,%2,").arg(text).arg(e.Right);
+  return text;
+}
+
+void SetRightsText(TRightEntries& entries, const QString& rightsText) {
+  for (TRightEntry& e : entries) e.Checked = rightsText.contains(QStringLiteral(",%1,").arg(e.Right));
+}
+
+TOperatorSet::TOperatorSet(QObject* owner) : TRecordSet(owner) {
+  AddField(TFieldKind::WideText, QStringLiteral("LoginId"), 50, true, QStringLiteral("登陆名"));
+  AddField(TFieldKind::WideText, QStringLiteral("Password"), 200, true, QStringLiteral("密码"));
+  AddField(TFieldKind::WideText, QStringLiteral("Name"), 50, true, QStringLiteral("姓名"));
+  AddField(TFieldKind::WideText, QStringLiteral("Contact"), 50, true, QStringLiteral("联系方式"));
+  AddField(TFieldKind::WideText, QStringLiteral("Note"), 50, true, QStringLiteral("备注"));
+  AddField(TFieldKind::Memo, QStringLiteral("Rights"), -1, true, QStringLiteral("权限"));
+}
+
+int TOperatorSet::Open() {
+  // Ordered so that every workstation shows the operators in the same order.
+  return TRecordSet::Open(QStringLiteral("select * from operator where LoginId<>'sa' order by LoginId"));
+}
+
+void TOperatorSet::InsertOperator(const QString& login, const QString& password, const QString& rights,
+                                  const QString& note, const QString& contact, const QString& name) {
+  const QVariant stored = password.isEmpty() ? QVariant() : QVariant(TOperator::HashPassword(password));
+  try {
+    TheDatabase().Execute(
+        QStringLiteral("insert into operator(LoginId,[Password],Name,Contact,[Note],Rights)values(:LoginId,"
+                       ":Password,:Name,:Contact,:Note,:Rights)"),
+        {MakeParam(QStringLiteral("LoginId"), login), MakeParam(QStringLiteral("Password"), stored),
+         MakeParam(QStringLiteral("Name"), name), MakeParam(QStringLiteral("Contact"), contact),
+         MakeParam(QStringLiteral("Note"), note), MakeParam(QStringLiteral("Rights"), rights)});
+  } catch (const EDatabaseError& e) {
+    // The key refuses a taken name; say so in words instead of the driver's text.
+    if (e.IsUniqueViolation())
+      throw EYlError(QStringLiteral("登陆名 %1 已经存在,请换一个登陆名.").arg(login));
+    throw;
+  }
+  Append();
+  UserIdField().SetValue(login);
+  PasswdField().SetValue(stored);
+  NameField().SetValue(name);
+  ContactField().SetValue(contact);
+  NoteField().SetValue(note);
+  RightsField().SetValue(rights);
+  Post();
+}
+
+bool TOperatorSet::UpdateOperator(const QString& login, const QString& password, const QString& rights,
+                                  const QString& note, const QString& contact, const QString& name) {
+  TDBParameters params{MakeParam(QStringLiteral("Name"), name), MakeParam(QStringLiteral("Contact"), contact),
+                       MakeParam(QStringLiteral("Note"), note), MakeParam(QStringLiteral("Rights"), rights),
+                       MakeParam(QStringLiteral("LoginId"), login)};
+  QString hash;
+  int count = 0;
+  if (password.isEmpty()) {
+    count = TheDatabase().ExecuteCount(
+        QStringLiteral("update operator set Name=:Name,Contact=:Contact,[Note]=:Note,Rights=:Rights where "
+                       "LoginId=:LoginId"),
+        params);
+  } else {
+    hash = TOperator::HashPassword(password);
+    params.append(MakeParam(QStringLiteral("Password"), hash));
+    count = TheDatabase().ExecuteCount(QStringLiteral("update operator set [Password]=:Password,Name=:Name,"
+                                                      "Contact=:Contact,[Note]=:Note,Rights=:Rights where "
+                                                      "LoginId=:LoginId"),
+                                       params);
+  }
+  const bool found = Locate(QStringLiteral("LoginId"), login);
+  if (count == 0) {
+    if (found) Delete();
+    return false;
+  }
+  if (found) {
+    Edit();
+    if (!hash.isEmpty()) PasswdField().SetValue(hash);
+    NameField().SetValue(name);
+    ContactField().SetValue(contact);
+    NoteField().SetValue(note);
+    RightsField().SetValue(rights);
+    Post();
+  }
+  return true;
+}
+
+bool TOperatorSet::DeleteOperator(const QString& login) {
+  const int count = TheDatabase().ExecuteCount(QStringLiteral("delete from operator where LoginId=:LoginId"),
+                                               {MakeParam(QStringLiteral("LoginId"), login)});
+  if (Locate(QStringLiteral("LoginId"), login)) Delete();
+  return count > 0;
+}
