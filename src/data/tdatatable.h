@@ -109,6 +109,8 @@ class TDataTable : public QAbstractTableModel {
   QVariant Cell(int row, int column) const;
   const QVariant& StorageCell(int storageRow, int column) const { return m_rows.at(storageRow).at(column); }
   int StorageRow(int viewRow) const { return m_view.at(viewRow); }
+  // Every row held, also those the local filter hides.
+  int StorageRowCount() const { return m_rows.size(); }
 
   // Local filter and sort; both act on the copy in memory only. Text columns sort in Chinese
   // (pinyin) collation, nulls first.

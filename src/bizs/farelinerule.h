@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QVariant>
+
+// Charging methods (fareitems.KindId) as the bill lines use them.
+namespace FareKinds {
+constexpr int Fixed = 1;
+constexpr int Metered = 2;
+constexpr int BuildArea = 3;
+constexpr int UseArea = 4;
+constexpr int TypedPrice = 5;
+}  // namespace FareKinds
+
+// The values of one bill line that its amount follows from.
+struct TLineAmountInput {
+  QVariant Price;
+  QVariant BuildArea;
+  QVariant UseArea;
+  QVariant Fund;  // the amount the line has now
+};
+
+// The amount of a bill line under the fee item's charging method: metered items keep the amount
+// they have (they are billed through meter readings); area items charge the price times the room's
+// building or usable area; every other method charges the price. Empty values read as 0. The
+// product is a bill line amount and stays unrounded, as the receipts and statistics add it up.
+QVariant LineFund(int kindId, const TLineAmountInput& line);
+
+// Whether the bill grid lets the operator type a price per line for this method.
+inline bool PriceTypedPerLine(int kindId) {
+  return kindId == FareKinds::TypedPrice;
+}

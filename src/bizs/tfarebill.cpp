@@ -1,0 +1,506 @@
+#include "bizs/tfarebill.h"
+
+#include <QHash>
+#include <QSet>
+
+#include "bizs/billperiod.h"
+#include "bizs/documentrules.h"
+#include "data/eylerror.h"
+#include "data/messageservice.h"
+#include "data/recordconventions.h"
+#include "data/tdatabase.h"
+#include "data/toperator.h"
+#include "data/trecordset.h"
+#include "objs/roomtext.h"
+
+namespace {
+
+const TDocumentRules& Rules() {
+  static const TDocumentRules rules(TDocumentRules::TKind::FareBill);
+  return rules;
+}
+
+// Advisory lock space of bill saves on a server database: saves of one fee item run one at a time.
+constexpr int BillLockSpace = 5101;
+
+QString LineRoom(const RFaredl& l) {
+  return RoomTitle(l.CommunityName, l.HouseName, l.RoomUnitNo, l.RoomName);
+}
+
+QString RoomList(QStringList rooms) {
+  rooms.removeDuplicates();
+  constexpr int Shown = 10;
+  QString text = QStringList(rooms.mid(0, Shown)).join(QStringLiteral("、"));
+  if (rooms.size() > Shown) text += QStringLiteral("等%1户").arg(rooms.size());
+  return text;
+}
+
+QVariant Nullable(const QVariant& v) {
+  return v.isValid() && !v.isNull() ? v : QVariant();
+}
+
+QDate Today() {
+  return QDate::currentDate();
+}
+
+bool SameStoredValues(const RFaredl& a, const RFaredl& b) {
+  auto same = [](const QVariant& x, const QVariant& y) {
+    if (x.isNull() || y.isNull()) return x.isNull() == y.isNull();
+    if (x.typeId() == QMetaType::QDateTime || y.typeId() == QMetaType::QDateTime)
+      return TDataTable::ToDateTime(x) == TDataTable::ToDateTime(y);
+    return x.toDouble() == y.toDouble();
+  };
+  return a.RoomId == b.RoomId && same(a.Price, b.Price) && same(a.Fund, b.Fund) &&
+         same(a.Posdate1, b.Posdate1) && same(a.Posdate2, b.Posdate2) && same(a.Payline, b.Payline);
+}
+
+RFaredl LineFromRow(TRecordSet& rs) {
+  RFaredl l;
+  l.dlId = rs.FieldByName(QStringLiteral("dlId")).AsInteger();
+  l.MastId = rs.FieldByName(QStringLiteral("MastId")).AsInteger();
+  l.RoomId = rs.FieldByName(QStringLiteral("RoomId")).AsInteger();
+  l.RoomName = rs.FieldByName(QStringLiteral("RoomName")).AsString();
+  l.RoomUnitNo = rs.FieldByName(QStringLiteral("RoomUnitNo")).AsString();
+  l.HouseName = rs.FieldByName(QStringLiteral("HouseName")).AsString();
+  l.CommunityName = rs.FieldByName(QStringLiteral("CommunityName")).AsString();
+  for (auto [name, value] : {std::pair{"BuildArea", &l.BuildArea}, std::pair{"UseArea", &l.UseArea},
+                             std::pair{"Price", &l.Price}, std::pair{"Fund", &l.Fund}}) {
+    const TField f = rs.FieldByName(QString::fromLatin1(name));
+    *value = f.IsNull() ? QVariant() : QVariant(f.AsFloat());
+  }
+  for (auto [name, value] : {std::pair{"Posdate1", &l.Posdate1}, std::pair{"Posdate2", &l.Posdate2},
+                             std::pair{"Payline", &l.Payline}}) {
+    const TField f = rs.FieldByName(QString::fromLatin1(name));
+    *value = f.IsNull() ? QVariant() : QVariant(f.AsDateTime());
+  }
+  return l;
+}
+
+const char* LinesSql =
+    "SELECT d.*, w.Name as RoomName, w.UnitNo as RoomUnitNo, w.BuildArea, w.UseArea, h.Name as HouseName, "
+    "m.Name as CommunityName FROM (((faredls AS d left JOIN rooms AS w ON d.RoomId=w.Id)  left join houses h "
+    "on h.Id=w.HouseId)  left join community m on m.Id=h.CommunityId) where MastId=:MastId order by d.dlId";
+
+}  // namespace
+
+TFareBill::TFareBill(QObject* owner) : QObject(owner), m_details(new TFaredlSet(this)) {}
+
+void TFareBill::NewBill() {
+  m_master = RFare();
+  m_master.FareId = 1;
+  m_master.FarekindId = 1;
+  m_details->Clear();
+  m_details->SetLoading(false);
+  LoadBillItem(1, m_item);
+  m_details->SetFareItem(m_item);
+}
+
+bool TFareBill::Generate(const RFare& header, QString* message) {
+  QString dummy;
+  QString& msg = message ? *message : dummy;
+  msg.clear();
+  RBillItem item;
+  if (header.FareId < 1 || !LoadBillItem(header.FareId, item)) {
+    msg = QStringLiteral("请选择费用项目.");
+    return false;
+  }
+  if (header.Periods < 1) {
+    msg = QStringLiteral("费用项目的收费周期至少为1个月,请先修改费用项目.");
+    return false;
+  }
+  m_item = item;
+  m_details->SetFareItem(m_item);
+  m_details->SetLoading(false);
+  m_master = header;
+  m_master.Id = 0;
+
+  // The end of the latest period billed per room for this item, over all bills.
+  QHash<int, QVariant> lastEnds;
+  {
+    TRecordSet ends;
+    if (ends.Open(QStringLiteral("select RoomId, max(PosDate2) from (faredls d left join farebill b on "
+                                 "b.Id=d.MastId) where FareId=:FareId group by RoomId"),
+                  {MakeParam(QStringLiteral("FareId"), header.FareId)}) < 0)
+      throw EYlError(QStringLiteral("无法读取已收费期间"));
+    lastEnds.reserve(ends.RecordCount());
+    const int rows = ends.RecordCount();
+    for (int r = 0; r < rows; ++r) lastEnds.insert(ends.Cell(r, 0).toInt(), ends.Cell(r, 1));
+  }
+
+  TRoomSet rooms;
+  TRoomWhere* w = rooms.Where();
+  w->SetValue(QStringLiteral("HouseId"), Nullable(header.HouseId));
+  w->SetValue(QStringLiteral("CommunityId"), Nullable(header.CommunityId));
+  w->SetValue(QStringLiteral("Floor1"), Nullable(header.FloorFrom));
+  w->SetValue(QStringLiteral("CheckinIf"), Nullable(header.CheckinOnly));
+  if (rooms.Open() < 0) throw EYlError(QStringLiteral("无法读取房间"));
+
+  const QDate today = Today();
+  const int cId = rooms.FieldIndex(QStringLiteral("Id")), cName = rooms.FieldIndex(QStringLiteral("Name")),
+            cUnit = rooms.FieldIndex(QStringLiteral("UnitNo")),
+            cHouse = rooms.FieldIndex(QStringLiteral("HouseName")),
+            cCommunity = rooms.FieldIndex(QStringLiteral("CommunityName")),
+            cBuild = rooms.FieldIndex(QStringLiteral("BuildArea")),
+            cUse = rooms.FieldIndex(QStringLiteral("UseArea"));
+  // A room with several resident rows comes once per resident from the join; it is billed once.
+  QSet<int> seen;
+  RFaredls lines;
+  lines.reserve(rooms.RecordCount());
+  for (int r = 0; r < rooms.RecordCount(); ++r) {
+    const int roomId = rooms.Cell(r, cId).toInt();
+    if (seen.contains(roomId)) continue;
+    seen.insert(roomId);
+    RFaredl l;
+    l.MastId = m_master.Id;
+    l.RoomId = roomId;
+    l.RoomName = rooms.Cell(r, cName).toString();
+    l.RoomUnitNo = rooms.Cell(r, cUnit).toString();
+    l.HouseName = rooms.Cell(r, cHouse).toString();
+    l.CommunityName = rooms.Cell(r, cCommunity).toString();
+    l.BuildArea = rooms.Cell(r, cBuild);
+    l.UseArea = rooms.Cell(r, cUse);
+    l.Price = m_item.Price;
+    const TBillPeriod p = BillPeriod(GenerateStart(lastEnds.value(roomId), today), header.Periods);
+    l.Posdate1 = p.Posdate1;
+    l.Posdate2 = p.Posdate2;
+    l.Payline = p.Payline;
+    lines.append(l);
+  }
+  m_details->SetAsDatas(lines);  // each line through the line rule
+  m_details->SetPaidLines({});
+  m_details->First();
+  return true;
+}
+
+void TFareBill::AddRoomLine(const RRoom& room) {
+  TRecordSet& rs = SharedRecordSet();
+  if (rs.Open(QStringLiteral("select max(PosDate2) from (faredls d left join farebill b on b.Id=d.MastId) "
+                             "where FareId=:FareId and RoomId=:RoomId"),
+              {MakeParam(QStringLiteral("FareId"), m_master.FareId),
+               MakeParam(QStringLiteral("RoomId"), room.Id)}) < 0)
+    throw EYlError(QStringLiteral("无法读取已收费期间"));
+  QDateTime last = rs.IsEmpty() ? QDateTime() : TDataTable::ToDateTime(rs.Cell(0, 0));
+  // A line of the room already on screen (saved or not) is continued as well.
+  for (const RFaredl& l : m_details->AsDatas()) {
+    if (l.RoomId != room.Id) continue;
+    const QDateTime end = TDataTable::ToDateTime(l.Posdate2);
+    if (end.isValid() && (!last.isValid() || end > last)) last = end;
+  }
+  RFaredl l;
+  l.MastId = m_master.Id;
+  l.RoomId = room.Id;
+  l.RoomName = room.Name;
+  l.HouseName = room.HouseName;
+  l.CommunityName = room.CommunityName;
+  l.RoomUnitNo = room.UnitNo;
+  l.BuildArea = Nullable(room.BuildArea);
+  l.UseArea = Nullable(room.UseArea);
+  l.Price = m_item.Price;
+  const TBillPeriod p =
+      BillPeriod(AddLineStart(last.isValid() ? QVariant(last) : QVariant(), Today()), m_item.Periods);
+  l.Posdate1 = p.Posdate1;
+  l.Posdate2 = p.Posdate2;
+  l.Payline = p.Payline;
+  m_details->AppendLine(l);
+}
+
+void TFareBill::SerialiseFareItem(int fareId) {
+  TDatabase& db = TheDatabase();
+  if (db.Engine() == TSqlEngine::PostgreSQL) {
+    TRecordSet rs;
+    if (rs.Open(QStringLiteral("select pg_advisory_xact_lock(cast(:Space as integer), cast(:FareId as "
+                               "integer))"),
+                {MakeParam(QStringLiteral("Space"), BillLockSpace),
+                 MakeParam(QStringLiteral("FareId"), fareId)}) < 0)
+      throw EYlError(QStringLiteral("无法锁定费用项目"));
+  } else {
+    // The local file has one writer: a first write takes its lock, so reads that follow see every
+    // bill another connection committed and no one writes in between.
+    db.Execute(QStringLiteral("update fareitems set Id=Id where Id=:Id"),
+               {MakeParam(QStringLiteral("Id"), fareId)});
+  }
+}
+
+QStringList TFareBill::PaidLinesTouched(int billId, const RFaredls* lines) {
+  TDatabase& db = TheDatabase();
+  // Locks the stored lines, so a receipt cannot pay one of them between this check and the writes.
+  db.Execute(QStringLiteral("update faredls set MastId=MastId where MastId=:MastId"),
+             {MakeParam(QStringLiteral("MastId"), billId)});
+  TRecordSet rs;
+  if (rs.Open(
+          QStringLiteral(
+              "select d.*, w.Name as RoomName, w.UnitNo as RoomUnitNo, w.BuildArea, w.UseArea, h.Name as "
+              "HouseName, m.Name as CommunityName from ((((faredls d inner join receiptdls r on "
+              "r.FaredlId=d.dlId) left join rooms w on w.Id=d.RoomId) left join houses h on h.Id=w.HouseId) "
+              "left join community m on m.Id=h.CommunityId) where d.MastId=:MastId order by d.dlId"),
+          {MakeParam(QStringLiteral("MastId"), billId)}) < 0)
+    throw EYlError(QStringLiteral("无法读取收款记录"));
+  QStringList rooms;
+  if (rs.IsEmpty()) return rooms;
+  QHash<int, const RFaredl*> byKey;
+  if (lines)
+    for (const RFaredl& l : *lines)
+      if (l.dlId > 0) byKey.insert(l.dlId, &l);
+  for (rs.First(); !rs.Eof(); rs.Next()) {
+    const RFaredl stored = LineFromRow(rs);
+    const RFaredl* kept = byKey.value(stored.dlId);
+    if (!kept || !SameStoredValues(*kept, stored)) rooms << LineRoom(stored);
+  }
+  return rooms;
+}
+
+QStringList TFareBill::DuplicateStarts(int fareId, const RFaredls& lines) {
+  QDate first, last;
+  for (const RFaredl& l : lines) {
+    if (l.dlId > 0) continue;
+    const QDate d = TDataTable::ToDateTime(l.Posdate1).date();
+    if (!d.isValid()) continue;
+    if (!first.isValid() || d < first) first = d;
+    if (!last.isValid() || d > last) last = d;
+  }
+  QStringList rooms;
+  if (!first.isValid()) return rooms;
+  TRecordSet rs;
+  if (rs.Open(
+          QStringLiteral("select d.RoomId, d.Posdate1 from faredls d inner join farebill b on "
+                         "b.Id=d.MastId where b.FareId=:FareId and d.Posdate1>=:First and d.Posdate1<:Last"),
+          {MakeParam(QStringLiteral("FareId"), fareId),
+           MakeParam(QStringLiteral("First"), QDateTime(first, QTime(0, 0))),
+           MakeParam(QStringLiteral("Last"), QDateTime(last.addDays(1), QTime(0, 0)))}) < 0)
+    throw EYlError(QStringLiteral("无法读取已收费期间"));
+  QSet<QPair<int, qint64>> stored;
+  for (int r = 0; r < rs.RecordCount(); ++r)
+    stored.insert({rs.Cell(r, 0).toInt(), TDataTable::ToDateTime(rs.Cell(r, 1)).date().toJulianDay()});
+  for (const RFaredl& l : lines) {
+    if (l.dlId > 0) continue;
+    const QDate d = TDataTable::ToDateTime(l.Posdate1).date();
+    if (d.isValid() && stored.contains({l.RoomId, d.toJulianDay()})) rooms << LineRoom(l);
+  }
+  return rooms;
+}
+
+bool TFareBill::Save(QString* message) {
+  QString dummy;
+  QString& msg = message ? *message : dummy;
+  msg.clear();
+  m_details->PostPendingEdit();
+  RFare m = m_master;
+  RFaredls lines = m_details->AsDatas();
+  const QString login = CurrentOperator().LoginId;
+  TDatabase& db = TheDatabase();
+  TTransaction tx(db);
+  SerialiseFareItem(m.FareId);
+
+  const bool isNew = m.Id == 0;
+  if (isNew) {
+    m.Id = NextKey(QStringLiteral("farebill"));
+    m.BillTime = QDateTime::currentDateTime();
+    m.Code = NextCode(QStringLiteral("farebill"), QStringLiteral("FY"));
+    const int n = db.ExecuteCount(
+        QStringLiteral("insert into farebill(Code,Title, FareId, CommunityId, HouseId, Billman, BillTime, "
+                       "[Notes], Id)values(:Code,:Title,:FareId,:CommunityId,:HouseId, :Billman, :BillTime, "
+                       ":Notes, :Id)"),
+        {MakeParam(QStringLiteral("Code"), m.Code), MakeParam(QStringLiteral("Title"), m.Title),
+         MakeParam(QStringLiteral("FareId"), m.FareId),
+         MakeParam(QStringLiteral("CommunityId"), Nullable(m.CommunityId)),
+         MakeParam(QStringLiteral("HouseId"), Nullable(m.HouseId)),
+         MakeParam(QStringLiteral("Billman"), m.Billman), MakeParam(QStringLiteral("BillTime"), m.BillTime),
+         MakeParam(QStringLiteral("Notes"), m.Notes), MakeParam(QStringLiteral("Id"), m.Id)});
+    if (n != 1) {
+      msg = QStringLiteral("主表insert未返回正确标识,原因未知.");
+      return false;
+    }
+  } else {
+    const int n = db.ExecuteCount(
+        QStringLiteral(
+            "update farebill set Title=:Title, FareId=:FareId, CommunityId=:CommunityId, "
+            "HouseId=:HouseId, [Notes]=:Notes where Id=:Id and Billman=:Billman and CheckTime is null"),
+        {MakeParam(QStringLiteral("Title"), m.Title), MakeParam(QStringLiteral("FareId"), m.FareId),
+         MakeParam(QStringLiteral("CommunityId"), Nullable(m.CommunityId)),
+         MakeParam(QStringLiteral("HouseId"), Nullable(m.HouseId)),
+         MakeParam(QStringLiteral("Notes"), m.Notes), MakeParam(QStringLiteral("Id"), m.Id),
+         MakeParam(QStringLiteral("Billman"), login)});
+    if (n != 1) {
+      msg = Rules().UpdateRefusal(m.Id, login);
+      return false;
+    }
+    const QStringList paid = PaidLinesTouched(m.Id, &lines);
+    if (!paid.isEmpty()) {
+      msg = QStringLiteral("%1的费用已经收款,不允许修改或删除.").arg(RoomList(paid));
+      return false;
+    }
+  }
+
+  // Stored lines no longer in the bill go first; new lines contribute keys that match nothing.
+  QString keys;
+  if (lines.isEmpty()) {
+    keys = QStringLiteral("-1, -2");
+  } else {
+    for (const RFaredl& l : lines) keys += u',' + QString::number(l.dlId);
+    keys.remove(0, 1);
+  }
+  db.Execute(QStringLiteral("delete from faredls where MastId=%1 and dlId not in (%2)").arg(m.Id).arg(keys));
+
+  const QStringList twice = DuplicateStarts(m.FareId, lines);
+  if (!twice.isEmpty()) {
+    msg = QStringLiteral("%1已有同一起收日期的该项费用,不能重复收费.").arg(RoomList(twice));
+    return false;
+  }
+
+  const QString insertSql = QStringLiteral(
+      "insert into faredls(MastId, RoomId, Price, Fund, Posdate1, Posdate2, Payline, "
+      "dlId)values(:MastId,:RoomId, "
+      ":Price, :Fund,:Posdate1,:Posdate2,:Payline,:dlId)");
+  const QString updateSql = QStringLiteral(
+      "update faredls set MastId=:MastId, RoomId=:RoomId, Price=:Price, Fund=:Fund, Posdate1=:Posdate1, "
+      "Posdate2=:Posdate2, Payline=:Payline where dlId=:dlId");
+  for (RFaredl& l : lines) {
+    const bool newLine = l.dlId < 1;
+    if (newLine) l.dlId = NextKey(QStringLiteral("faredls"), QStringLiteral("dlId"));
+    const int n = db.ExecuteCount(
+        newLine ? insertSql : updateSql,
+        {MakeParam(QStringLiteral("MastId"), m.Id), MakeParam(QStringLiteral("RoomId"), l.RoomId),
+         MakeParam(QStringLiteral("Price"), Nullable(l.Price)),
+         MakeParam(QStringLiteral("Fund"), Nullable(l.Fund)),
+         MakeParam(QStringLiteral("Posdate1"), Nullable(l.Posdate1)),
+         MakeParam(QStringLiteral("Posdate2"), Nullable(l.Posdate2)),
+         MakeParam(QStringLiteral("Payline"), Nullable(l.Payline)),
+         MakeParam(QStringLiteral("dlId"), l.dlId)});
+    if (n != 1) {
+      msg = QStringLiteral("主表insert未返回正确标识,原因未知.");
+      return false;
+    }
+  }
+  tx.Commit();
+  // The bill on screen takes its stored keys, code and making time, so the next save updates it.
+  Load(m.Id);
+  return true;
+}
+
+bool TFareBill::Load(int id) {
+  TRecordSet& rs = SharedRecordSet();
+  if (rs.Open(QStringLiteral(
+                  "select b.*, h.Name as HouseName, m.Name as CommunityName, a.Name as FareName, "
+                  "a.KindId as FarekindId, k.Name as FarekindName, a.Periods from ((((farebill b "
+                  "left join fareitems a on a.Id=b.FareId)  left join farekinds k on k.Id=a.KindId)  "
+                  "left join community m on m.Id=b.CommunityId)  left join houses h on h.Id=b.HouseId)  "
+                  "where b.Id=:Id"),
+              {MakeParam(QStringLiteral("Id"), id)}) < 0)
+    throw EYlError(QStringLiteral("无法读取单据"));
+  if (rs.IsEmpty()) return false;
+  RFare h;
+  h.Id = rs.FieldByName(QStringLiteral("Id")).AsInteger();
+  h.Code = rs.FieldByName(QStringLiteral("Code")).AsString();
+  h.Title = rs.FieldByName(QStringLiteral("Title")).AsString();
+  h.FareId = rs.FieldByName(QStringLiteral("FareId")).AsInteger();
+  h.FareName = rs.FieldByName(QStringLiteral("FareName")).AsString();
+  h.HouseId = rs.FieldByName(QStringLiteral("HouseId")).Value();
+  h.HouseName = rs.FieldByName(QStringLiteral("HouseName")).AsString();
+  h.CommunityId = rs.FieldByName(QStringLiteral("CommunityId")).Value();
+  h.CommunityName = rs.FieldByName(QStringLiteral("CommunityName")).AsString();
+  h.FarekindId = rs.FieldByName(QStringLiteral("FarekindId")).AsInteger();
+  h.FarekindName = rs.FieldByName(QStringLiteral("FarekindName")).AsString();
+  h.Periods = rs.FieldByName(QStringLiteral("Periods")).AsInteger();
+  h.Billman = rs.FieldByName(QStringLiteral("Billman")).AsString();
+  h.BillTime = rs.FieldByName(QStringLiteral("BillTime")).Value();
+  h.Checkman = rs.FieldByName(QStringLiteral("Checkman")).AsString();
+  h.CheckTime = rs.FieldByName(QStringLiteral("CheckTime")).Value();
+  h.Notes = rs.FieldByName(QStringLiteral("Notes")).AsString();
+  if (h.HouseId.isNull()) h.HouseId = QVariant();
+  if (h.CommunityId.isNull()) h.CommunityId = QVariant();
+  if (h.BillTime.isNull()) h.BillTime = QVariant();
+  if (h.CheckTime.isNull()) h.CheckTime = QVariant();
+
+  RFaredls lines;
+  {
+    TRecordSet d;
+    if (d.Open(QString::fromLatin1(LinesSql), {MakeParam(QStringLiteral("MastId"), id)}) < 0)
+      throw EYlError(QStringLiteral("无法读取单据明细"));
+    lines.reserve(d.RecordCount());
+    for (d.First(); !d.Eof(); d.Next()) lines.append(LineFromRow(d));
+  }
+  QSet<int> paid;
+  {
+    TRecordSet p;
+    if (p.Open(QStringLiteral("select r.FaredlId from receiptdls r inner join faredls d on d.dlId=r.FaredlId "
+                              "where d.MastId=:MastId"),
+               {MakeParam(QStringLiteral("MastId"), id)}) < 0)
+      throw EYlError(QStringLiteral("无法读取收款记录"));
+    for (int r = 0; r < p.RecordCount(); ++r) paid.insert(p.Cell(r, 0).toInt());
+  }
+
+  LoadBillItem(h.FareId, m_item);
+  m_master = h;
+  m_details->SetLoading(true);
+  m_details->SetAsDatas(lines);
+  // Stored amounts stayed as they were; from now on an edited line follows the line rule again.
+  m_details->SetLoading(false);
+  m_details->SetPaidLines(paid);
+  m_details->SetFareItem(m_item);
+  return true;
+}
+
+bool TFareBill::Delete(QString* message) {
+  QString dummy;
+  QString& msg = message ? *message : dummy;
+  msg.clear();
+  const QString login = CurrentOperator().LoginId;
+  TDatabase& db = TheDatabase();
+  try {
+    TTransaction tx(db);
+    const QStringList paid = PaidLinesTouched(m_master.Id, nullptr);
+    if (!paid.isEmpty()) {
+      msg = QStringLiteral("%1的费用已经收款,不允许删除单据.").arg(RoomList(paid));
+      return false;
+    }
+    db.ExecuteCount(QStringLiteral("delete from faredls where MastId=:Id"),
+                    {MakeParam(QStringLiteral("Id"), m_master.Id)});
+    const int n = db.ExecuteCount(
+        QStringLiteral("delete from farebill where Id=:Id and Billman=:Billman and "
+                       "CheckTime is null"),
+        {MakeParam(QStringLiteral("Id"), m_master.Id), MakeParam(QStringLiteral("Billman"), login)});
+    if (n != 1) {
+      msg = Rules().DeleteRefusal(m_master.Id, login);
+      return false;
+    }
+    tx.Commit();
+    return true;
+  } catch (const EYlError& e) {
+    msg = e.Message();
+    return false;
+  }
+}
+
+bool TFareBill::ToggleAudit() {
+  const TOperator& op = CurrentOperator();
+  op.CheckRight(Rights::AuditBill, true);
+  const bool audit = m_master.CheckTime.isNull() || !m_master.CheckTime.isValid();
+  if (!audit && m_master.Checkman != op.LoginId) {
+    ShowInfo(TDocumentRules::WithdrawRefusal());
+    return false;
+  }
+  QString checkman, message;
+  QVariant checkTime;
+  if (Rules().SetAudit(m_master.Id, audit, op.LoginId, &checkman, &checkTime, &message)) {
+    m_master.Checkman = checkman;
+    m_master.CheckTime = checkTime;
+    return true;
+  }
+  // Another workstation audited, withdrew or deleted the bill meanwhile: show it as it is now.
+  Load(m_master.Id);
+  ShowInfo(message);
+  return false;
+}
+
+int TFareBill::PriorId(int id) {
+  return ::PriorId(QStringLiteral("farebill"), id);
+}
+
+int TFareBill::NextId(int id) {
+  return ::NextId(QStringLiteral("farebill"), id);
+}
+
+bool TFareBill::LatestId(int& id) {
+  id = ::LatestId(QStringLiteral("farebill"));
+  return id >= 1;
+}
