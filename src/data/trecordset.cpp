@@ -107,6 +107,7 @@ int TRecordSet::Open(const QString& sql, const TDBParameters& params) {
     QVector<QVariant> row(n);
     for (int c = 0; c < n; ++c) row[c] = q->value(map.at(c));
     for (int c : normalise) row[c] = Normalized(c, row.at(c));
+    if (declared) CalcFields(row);
     rows.append(std::move(row));
   }
   q->finish();

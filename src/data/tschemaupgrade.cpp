@@ -66,6 +66,14 @@ const TUpgradeStep Steps[] = {
          db.Execute(QStringLiteral("create unique index if not exists ux_%1_code on %1 (Code)").arg(table));
        }
      }},
+    {3, "plain indexes on the paid charge columns",
+     [](TDatabase& db) {
+       // The unique indexes on these columns hold only the lines above 0, which a join on the
+       // column cannot use; the dues of a room look its charges up through these.
+       for (const char* c : {"FaredlId", "PosId", "PoshareId"})
+         db.Execute(QStringLiteral("create index if not exists ix_receiptdls_%1 on receiptdls (%2)")
+                        .arg(QString::fromLatin1(c).toLower(), QString::fromLatin1(c)));
+     }},
 };
 
 void EnsureVersionTable(TDatabase& db) {
