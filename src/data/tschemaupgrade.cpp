@@ -66,7 +66,7 @@ const TUpgradeStep Steps[] = {
          db.Execute(QStringLiteral("create unique index if not exists ux_%1_code on %1 (Code)").arg(table));
        }
      }},
-    {3, "plain indexes on the paid charge columns",
+    {4, "plain indexes on the paid charge columns",
      [](TDatabase& db) {
        // The unique indexes on these columns hold only the lines above 0, which a join on the
        // column cannot use; the dues of a room look its charges up through these.

@@ -36,7 +36,9 @@ TEST(LateFee, DayCountingAndRounding) {
     SCOPED_TRACE(c.Name);
     const QVariant fee = TFareQuery::LateFee(c.Payline, c.Fund, c.Rate, c.Now);
     ASSERT_EQ(fee.isNull(), c.Expected.isNull());
-    if (!c.Expected.isNull()) EXPECT_DOUBLE_EQ(fee.toDouble(), c.Expected.toDouble());
+    if (!c.Expected.isNull()) {
+      EXPECT_DOUBLE_EQ(fee.toDouble(), c.Expected.toDouble());
+    }
   }
 }
 

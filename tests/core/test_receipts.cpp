@@ -32,7 +32,9 @@ TEST(ReceiptMoney, ChangeAndDiscountLimitInCents) {
     SCOPED_TRACE(c.Name);
     const QVariant change = TReceiptBill::Change(c.Total, c.Discount, c.Received);
     ASSERT_EQ(change.isNull(), c.Change.isNull());
-    if (!c.Change.isNull()) EXPECT_EQ(qRound64(change.toDouble() * 100), qRound64(c.Change.toDouble() * 100));
+    if (!c.Change.isNull()) {
+      EXPECT_EQ(qRound64(change.toDouble() * 100), qRound64(c.Change.toDouble() * 100));
+    }
   }
   EXPECT_TRUE(TReceiptBill::DiscountAllowed(300, 300));
   EXPECT_FALSE(TReceiptBill::DiscountAllowed(300, 300.01));
@@ -48,6 +50,12 @@ class ReceiptTest : public DuesFixture {
     AddBillLine(1, 10, 200, At(2013, 3, 10));
     AddReading(5, 80, At(2013, 3, 10));
     AddShare(7, 10, 20, At(2013, 3, 10));
+    // Before the deadlines: no late fee unless a test moves the clock.
+    SetBusinessNow(At(2013, 3, 1));
+  }
+  void TearDown() override {
+    SetBusinessNow(QDateTime());
+    DuesFixture::TearDown();
   }
   int Unpaid(int roomId) { return DuesOf(roomId).size(); }
 };
@@ -112,7 +120,6 @@ TEST_P(ReceiptTest, CollectingTheTickedCharges) {
 TEST_P(ReceiptTest, RefusedReceiptsStoreNothing) {
   const RReceiptdls due = DuesOf(10);  // 300 in charges, no late fee before the deadline
   ASSERT_EQ(due.size(), 3);
-  TFixedClock clock(At(2013, 3, 1));
   const struct {
     const char* Name;
     int RoomId;
