@@ -2,6 +2,9 @@
 
 #include "forms/tcheckinlistfrm.h"
 #include "forms/tcompanyinfofrm.h"
+#include "forms/tfarequeryfrm.h"
+#include "forms/treceiptfrm.h"
+#include "forms/treceiptlistfrm.h"
 #include "forms/troominfofrm.h"
 #include "forms/tsalelistfrm.h"
 #include "framework/tmall.h"
@@ -15,4 +18,7 @@ void RegisterScreens(Tmall& mall) {
   TRoomInfoFrm::Register(mall);
   TSaleListFrm::Register(mall);
   TCheckinListFrm::Register(mall);
+  TFareQueryFrm::Register(mall);
+  TReceiptFrm::Register(mall);
+  TReceiptListFrm::Register(mall);
 }
