@@ -201,8 +201,10 @@ TEST(StartupTest, FreshHomeFirstLoginSetsThePasswordAndShowsTheDesktop) {
     spots.insert({p.x(), p.y()});
   }
   EXPECT_EQ(spots.size(), 11) << "a new database's sa starts with a tidy desktop";
-  // The register's screens are registered; every other command is not offered yet.
-  const QSet<QString> offered{"RoomInfoAction1", "SaleListAction1", "CheckinListAction1"};
+  // The register's and the dues screens are registered; every other command is not offered yet.
+  const QSet<QString> offered{"RoomInfoAction1",   "SaleListAction1",   "CheckinListAction1",
+                              "FareQueryAction1",  "FareNoticeAction1", "ReceiptAction1",
+                              "ReceiptListAction1"};
   for (QAction* a : main->Actions())
     EXPECT_EQ(a->isEnabled(), offered.contains(a->objectName())) << a->objectName().toStdString();
   QTest::qWait(50);
