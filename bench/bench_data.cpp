@@ -12,6 +12,7 @@
 #include "data/tdatabase.h"
 #include "data/trecordset.h"
 #include "data/tschema.h"
+#include "objs/troomset.h"
 
 namespace {
 
@@ -67,11 +68,12 @@ void OpenJoinRecordSet(benchmark::State& state) {
   }
 }
 
-void OpenJoinPlain(benchmark::State& state) {
+// A statement read through a plain QSqlQuery: every field of every row as text.
+void ReadPlain(benchmark::State& state, const QString& sql) {
   for (auto _ : state) {
     QSqlQuery q(TheDatabase().Connection());
     q.setForwardOnly(true);
-    q.exec(QString::fromLatin1(JoinSql));
+    q.exec(sql);
     const int fields = q.record().count();
     double sink = 0;
     int n = 0;
@@ -82,6 +84,38 @@ void OpenJoinPlain(benchmark::State& state) {
     benchmark::DoNotOptimize(sink);
     if (n != Rooms) state.SkipWithError("wrong row count");
   }
+}
+
+// Opening alone, without reading the values back: what the local copy itself costs.
+void OpenJoinOnly(benchmark::State& state) {
+  for (auto _ : state) {
+    TRecordSet rs;
+    if (rs.Open(JoinSql) != Rooms) state.SkipWithError("wrong row count");
+  }
+}
+
+void OpenJoinPlain(benchmark::State& state) {
+  ReadPlain(state, QString::fromLatin1(JoinSql));
+}
+
+// The register's room list over the same rooms: declared columns (sized texts, nullable
+// numbers), every field read back as the grid reads it.
+void OpenRoomSet(benchmark::State& state) {
+  for (auto _ : state) {
+    TRoomSet rooms;
+    const int n = rooms.Open();
+    double sink = 0;
+    const int fields = rooms.FieldCount();
+    for (rooms.First(); !rooms.Eof(); rooms.Next())
+      for (int f = 0; f < fields; ++f) sink += rooms.Fields(f).AsString().size();
+    benchmark::DoNotOptimize(sink);
+    if (n != Rooms) state.SkipWithError("wrong row count");
+  }
+}
+
+// The room list's statement through a plain QSqlQuery, reading the same fields.
+void OpenRoomsPlain(benchmark::State& state) {
+  ReadPlain(state, TSqlDialect::Translate(TRoomSet().SqlForWhere(), TheDatabase().Engine()).Sql);
 }
 
 void ClearBills() {
@@ -201,7 +235,10 @@ int main(int argc, char** argv) {
   using TBody = void (*)(benchmark::State&);
   const std::pair<const char*, TBody> bodies[] = {
       {"OpenJoin100k/TRecordSet", OpenJoinRecordSet},
+      {"OpenJoin100k/TRecordSetOpenOnly", OpenJoinOnly},
       {"OpenJoin100k/PlainQSqlQuery", OpenJoinPlain},
+      {"OpenRoomList100k/TRoomSet", OpenRoomSet},
+      {"OpenRoomList100k/PlainQSqlQuery", OpenRoomsPlain},
       {"SaveDocument10k/SaveDocument", SaveDocumentLines},
       {"SaveDocument10k/PlainPreparedInserts", PlainPreparedInserts}};
   for (const TEngineRun& run : runs) {

@@ -5,6 +5,8 @@
 // Goal: the rooms view opens in under 1 s on SQLite.
 #include <benchmark/benchmark.h>
 #include <QApplication>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include "data/messageservice.h"
@@ -23,6 +25,53 @@ struct TEngineRun {
   QString Name;
   QString Connection;
 };
+
+// The same statement as the room list with an empty filter, through a plain QSqlQuery that
+// keeps every value (the local copy the list holds).
+void PlainOpenAllRooms(benchmark::State& state) {
+  QString sql = QString::fromLatin1(TRoomSet::SqlTemplate);
+  sql.replace(QStringLiteral("%where"), QString());
+  for (auto _ : state) {
+    QSqlQuery q(TheDatabase().Connection());
+    q.setForwardOnly(true);
+    q.exec(sql);
+    const int fields = q.record().count();
+    QList<QVariantList> rows;
+    while (q.next()) {
+      QVariantList row;
+      row.reserve(fields);
+      for (int f = 0; f < fields; ++f) row.append(q.value(f));
+      rows.append(row);
+    }
+    if (rows.size() < 19000) state.SkipWithError("too few rooms");
+  }
+}
+
+// The update the room save runs, prepared once, through a plain QSqlQuery.
+void PlainSaveOneRoom(benchmark::State& state) {
+  TRoomSet rooms;
+  rooms.Open();
+  rooms.SetRecNo(rooms.RecordCount() / 2);
+  const RRoom r = rooms.AsData();
+  QSqlQuery q(TheDatabase().Connection());
+  q.prepare(QStringLiteral("update rooms set Name=:Name, HouseId=:HouseId, UnitNo=:UnitNo, FloorNo=:FloorNo, "
+                           "Roomtype=:Roomtype, Orientation=:Orientation, BuildArea=:BuildArea, "
+                           "UseArea=:UseArea, Notes=:Notes where Id=:Id"));
+  int i = 0;
+  for (auto _ : state) {
+    q.bindValue(QStringLiteral(":Name"), r.Name);
+    q.bindValue(QStringLiteral(":HouseId"), r.HouseId);
+    q.bindValue(QStringLiteral(":UnitNo"), r.UnitNo);
+    q.bindValue(QStringLiteral(":FloorNo"), r.FloorNo);
+    q.bindValue(QStringLiteral(":Roomtype"), r.Roomtype);
+    q.bindValue(QStringLiteral(":Orientation"), r.Orientation);
+    q.bindValue(QStringLiteral(":BuildArea"), r.BuildArea);
+    q.bindValue(QStringLiteral(":UseArea"), r.UseArea);
+    q.bindValue(QStringLiteral(":Notes"), QStringLiteral("改%1").arg(++i));
+    q.bindValue(QStringLiteral(":Id"), r.Id);
+    if (!q.exec() || q.numRowsAffected() != 1) state.SkipWithError("update failed");
+  }
+}
 
 // Opening the rooms view for all rooms: the room list with an empty filter.
 void OpenAllRooms(benchmark::State& state) {
@@ -117,8 +166,10 @@ int main(int argc, char** argv) {
   using TBody = void (*)(benchmark::State&);
   const std::pair<const char*, TBody> bodies[] = {
       {"Register20k/OpenAllRooms", OpenAllRooms},
+      {"Register20k/PlainOpenAllRooms", PlainOpenAllRooms},
       {"Register20k/BuildTree", BuildTree},
       {"Register20k/SaveOneRoom", SaveOneRoom},
+      {"Register20k/PlainSaveOneRoom", PlainSaveOneRoom},
       {"Register20k/OpenRoomsView", OpenRoomsView},
       {"Register20k/SaveRoomThroughDialog", SaveRoomThroughDialog}};
   for (const TEngineRun& run : runs) {

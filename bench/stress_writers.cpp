@@ -106,6 +106,7 @@ TWriterCounts WriteThroughProgram(const TOptions& o, QTextStream& ack) {
     QString code;
     QVector<int> keys(LinesPerReceipt, 0);
     int attempts = 0;
+    bool savedNow = false;
     TDocumentBinding b;
     b.MasterKey = &id;
     b.MasterParams = [&](bool isNew) {
@@ -121,6 +122,7 @@ TWriterCounts WriteThroughProgram(const TOptions& o, QTextStream& ack) {
     try {
       QString message;
       if (SaveDocument(ReceiptStatements(), b, &message)) {
+        savedNow = true;
         ++n.Saved;
         ack << "saved " << id << ' ' << code << '\n';
         ack.flush();
@@ -128,11 +130,12 @@ TWriterCounts WriteThroughProgram(const TOptions& o, QTextStream& ack) {
       } else {
         ++n.Failed;
       }
-    } catch (const EYlError&) {
+    } catch (const EYlError& e) {
       ++n.Failed;
+      std::fprintf(stderr, "save failed: %s\n", qPrintable(e.Message().section(u'\n', 0, 0)));
     }
     n.Retries += qMax(0, attempts - 1);
-    if (n.Saved % 10 == 0 && !mine.isEmpty()) {
+    if (savedNow && n.Saved % 10 == 0 && !mine.isEmpty()) {
       const int victim = mine.takeFirst();
       try {
         if (DeleteDocument(ReceiptStatements(), victim)) {
@@ -140,8 +143,9 @@ TWriterCounts WriteThroughProgram(const TOptions& o, QTextStream& ack) {
           ack << "deleted " << victim << '\n';
           ack.flush();
         }
-      } catch (const EYlError&) {
+      } catch (const EYlError& e) {
         ++n.Failed;
+        std::fprintf(stderr, "delete failed: %s\n", qPrintable(e.Message().section(u'\n', 0, 0)));
       }
     }
   }
@@ -165,6 +169,7 @@ TWriterCounts WriteBare(const TOptions& o, QTextStream& ack) {
     if (!q.exec()) throw EYlError(q.lastError().text());
   };
   while (clock.elapsed() < o.Seconds * 1000LL) {
+    bool savedNow = false;
     try {
       if (!db.transaction()) throw EYlError(db.lastError().text());
       const int id = scalar(QStringLiteral("select coalesce(max(Id), 0) + 1 from receipt")).toInt();
@@ -193,6 +198,7 @@ TWriterCounts WriteBare(const TOptions& o, QTextStream& ack) {
         exec(l);
       }
       if (!db.commit()) throw EYlError(db.lastError().text());
+      savedNow = true;
       ++n.Saved;
       ack << "saved " << id << ' ' << code << '\n';
       ack.flush();
@@ -201,7 +207,7 @@ TWriterCounts WriteBare(const TOptions& o, QTextStream& ack) {
       db.rollback();
       ++n.Failed;
     }
-    if (n.Saved % 10 == 0 && !mine.isEmpty()) {
+    if (savedNow && n.Saved % 10 == 0 && !mine.isEmpty()) {
       const int victim = mine.takeFirst();
       try {
         if (!db.transaction()) throw EYlError(db.lastError().text());

@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -34,7 +33,7 @@ TylEdit* NewEdit(QWidget* parent, const char* name, TEditType type = etFree) {
 
 }  // namespace
 
-TDBConfigFrm::TDBConfigFrm(QWidget* parent)
+TDBConfigFrm::TDBConfigFrm(QWidget* parent, bool afterFailure)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_configer(std::make_unique<TConfiger>()) {
   setObjectName(QStringLiteral("DBConfigFrm"));
@@ -48,12 +47,17 @@ TDBConfigFrm::TDBConfigFrm(QWidget* parent)
   picture->setPixmap(TPictures::BuiltIn(QStringLiteral(":/images/connect.svg")));
   picture->setAlignment(Qt::AlignTop);
   top->addWidget(picture);
-  auto* text = new QLabel(QStringLiteral("注意，程序无法正常连接到指定的数据库。\n"
-                                         "1.单机版用户，请检查数据库文件是否存在或者已被破坏；\n"
-                                         "2.网络版用户，请检查网络是否畅通以及数据库服务器是否启动。\n"
-                                         "另外，请检查以下连接参数是否正确："),
-                          this);
-  top->addWidget(text, 1);
+  Explanation1 = new QLabel(
+      afterFailure ? QStringLiteral("注意，程序无法正常连接到指定的数据库。\n"
+                                    "1.单机版用户，请检查数据库文件是否存在或者已被破坏；\n"
+                                    "2.网络版用户，请检查网络是否畅通以及数据库服务器是否启动。\n"
+                                    "另外，请检查以下连接参数是否正确：")
+                   : QStringLiteral("请选择数据库的提供者并填写连接参数。\n"
+                                    "单机版使用本机的数据库文件；网络版的各台电脑连接同一台数据库服务器。\n"
+                                    "新的设置在程序重新启动后生效。"),
+      this);
+  Explanation1->setObjectName(QStringLiteral("Explanation1"));
+  top->addWidget(Explanation1, 1);
   layout->addLayout(top);
 
   auto* providerRow = new QHBoxLayout;
@@ -139,8 +143,7 @@ TDBConfigFrm::TDBConfigFrm(QWidget* parent)
   connect(jetFileButton1, &QPushButton::clicked, this, Guarded([this] { jetFileButton1Click(); }));
   connect(Button1, &QPushButton::clicked, this, &TDBConfigFrm::accept);
   connect(Button2, &QPushButton::clicked, this, &TDBConfigFrm::reject);
-  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  connect(help, &QShortcut::activated, this, [] { THelpFrm::ShowTopic(QStringLiteral("DBConfig")); });
+  THelpFrm::AddHelpKey(this, QStringLiteral("DBConfig"));
 
   FillFields();
 }
@@ -224,6 +227,17 @@ void TDBConfigFrm::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
+}
+
+QString TDBConfigFrm::RestartQuestion() {
+  return QStringLiteral("\r\n数据库连接设置已保存, 重新启动程序后生效.\r\n是否现在就重新启动程序?\t");
+}
+
+bool TDBConfigFrm::EditSettings(QWidget* parent) {
+  TDBConfigFrm dialog(parent, false);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  return Messages().Ask(RestartQuestion(), IMessageService::TIcon::Question,
+                        IMessageService::TButtons::YesNo) == IMessageService::TAnswer::Yes;
 }
 
 bool TDBConfigFrm::ConnectAtStart(TDatabase& db, QWidget* parent) {

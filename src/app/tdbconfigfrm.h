@@ -14,19 +14,27 @@ class TDatabase;
 class TylComboBox;
 class TylEdit;
 
-// The connection settings dialog, offered whenever the database cannot be opened at start. One
-// page per provider; Enter moves to the next field and never confirms; OK saves the settings to
-// "cfg.ini".
+// The connection settings dialog, offered whenever the database cannot be opened at start and
+// from the file menu and the login dialog of a working program. One page per provider; Enter
+// moves to the next field and never confirms; OK saves the settings to "cfg.ini".
 class TDBConfigFrm : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TDBConfigFrm(QWidget* parent = nullptr);
+  // afterFailure: opened because the connection failed, which the explanation at the top says;
+  // otherwise it says that new settings take effect when the program starts again.
+  explicit TDBConfigFrm(QWidget* parent = nullptr, bool afterFailure = true);
   ~TDBConfigFrm() override;
 
   // Connects db with the stored settings; after each failure shows this dialog, and after OK
   // tries again. Answers whether the database is open (false: the user cancelled).
   static bool ConnectAtStart(TDatabase& db, QWidget* parent = nullptr);
+  // Opened by the user in a working program: shows the settings; after OK has saved them, asks
+  // whether to start the program again now. Answers true when the user wants the restart.
+  static bool EditSettings(QWidget* parent);
+  static QString RestartQuestion();
+
+  QLabel* Explanation1 = nullptr;
 
   TConfiger& Configer() { return *m_configer; }
 

@@ -1,13 +1,17 @@
 #include "app/tloginfrm.h"
 
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/tdbconfigfrm.h"
+#include "app/tstartup.h"
 #include "data/productinfo.h"
 #include "data/tlogin.h"
+#include "framework/commandguard.h"
 #include "framework/tylcombobox.h"
 #include "framework/tyledit.h"
 
@@ -55,6 +59,25 @@ TLoginFrm::TLoginFrm(QWidget* parent) : TADlgFrm(parent) {
   form->addRow(loginLabel, edtLoginId1);
   form->addRow(passwordLabel, edtPassword1);
   layout->addLayout(form);
+
+  // The connection settings are reachable before logging in: a workstation that should use the
+  // office's server is switched over here.
+  auto* connection = new QHBoxLayout;
+  connection->setContentsMargins(24, 0, 24, 0);
+  connection->addStretch(1);
+  btnDBConfig1 = new QPushButton(QStringLiteral("数据库连接设置..."), Body());
+  btnDBConfig1->setObjectName(QStringLiteral("btnDBConfig1"));
+  btnDBConfig1->setAutoDefault(false);
+  btnDBConfig1->setFlat(true);
+  btnDBConfig1->setCursor(Qt::PointingHandCursor);
+  btnDBConfig1->setStyleSheet(QStringLiteral("QPushButton { color: #1b5498; text-decoration: underline; }"));
+  connection->addWidget(btnDBConfig1);
+  layout->addLayout(connection);
+  connect(btnDBConfig1, &QPushButton::clicked, this, Guarded([this] {
+            if (!TDBConfigFrm::EditSettings(this)) return;
+            TStartup::RequestRestart();
+            reject();
+          }));
 
   OkBtn1->setAutoDefault(false);
   OkBtn1->setDefault(false);

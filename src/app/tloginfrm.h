@@ -2,6 +2,7 @@
 
 #include "framework/tadlgfrm.h"
 
+class QPushButton;
 class TylComboBox;
 class TylEdit;
 
@@ -15,6 +16,9 @@ class TLoginFrm : public TADlgFrm {
 
   TylComboBox* edtLoginId1 = nullptr;
   TylEdit* edtPassword1 = nullptr;
+  // "数据库连接设置...": the connection settings; saved new settings end the login so the program
+  // can start again with them.
+  QPushButton* btnDBConfig1 = nullptr;
 
  protected:
   bool OkQuery() override;

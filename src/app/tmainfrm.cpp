@@ -17,8 +17,10 @@
 #include <QVBoxLayout>
 
 #include "app/taboutfrm.h"
+#include "app/tdbconfigfrm.h"
 #include "app/tloginfrm.h"
 #include "app/tpasswordchangerfrm.h"
+#include "app/tstartup.h"
 #include "data/messageservice.h"
 #include "data/productinfo.h"
 #include "data/tconfiger.h"
@@ -63,9 +65,12 @@ const TActionDef ActionDefs[] = {
 };
 
 // A picture stretched over the whole widget: the header, navigation bar and footer bands.
+// The first fixedLeft pixels of the picture (an icon at its left end) keep their shape; the rest
+// is stretched to the width of the window.
 class TBand : public QWidget {
  public:
-  TBand(const QPixmap& picture, int height, QWidget* parent) : QWidget(parent), m_picture(picture) {
+  TBand(const QPixmap& picture, int height, QWidget* parent, int fixedLeft = 0)
+      : QWidget(parent), m_picture(picture), m_fixedLeft(qBound(0, fixedLeft, picture.width())) {
     setFixedHeight(height);
   }
 
@@ -73,11 +78,20 @@ class TBand : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawPixmap(rect(), m_picture);
+    if (m_fixedLeft <= 0 || m_picture.isNull()) {
+      p.drawPixmap(rect(), m_picture);
+      return;
+    }
+    const qreal scale = qreal(height()) / m_picture.height();
+    const int left = qRound(m_fixedLeft * scale);
+    p.drawPixmap(QRect(0, 0, left, height()), m_picture, QRect(0, 0, m_fixedLeft, m_picture.height()));
+    p.drawPixmap(QRect(left, 0, width() - left, height()), m_picture,
+                 QRect(m_fixedLeft, 0, m_picture.width() - m_fixedLeft, m_picture.height()));
   }
 
  private:
   QPixmap m_picture;
+  int m_fixedLeft;
 };
 
 }  // namespace
@@ -219,6 +233,7 @@ void TmainFrm::CreateMenus() {
   command(file, QStringLiteral("公司信息"), TMallCommand::CompanyInfo);
   command(file, QStringLiteral("操作员及权限"), TMallCommand::Operators);
   file->addAction(QStringLiteral("选项设置"))->setEnabled(false);
+  file->addAction(QStringLiteral("数据库连接设置"), this, Guarded([this] { EditConnection(); }));
   command(file, QStringLiteral("初始化数据..."), TMallCommand::ClearData);
   command(file, QStringLiteral("备份与恢复"), TMallCommand::BackupSettings);
   file->addAction(QStringLiteral("更改密码"), this, Guarded([this] { ChangePassword(); }));
@@ -346,7 +361,10 @@ QWidget* TmainFrm::CreateNavigation() {
 }
 
 QWidget* TmainFrm::CreateFooter() {
-  auto* footer = new TBand(TPictures::Load(QStringLiteral("btm")), 48, this);
+  // The hint lines begin right of the footer picture's icon, which keeps its width however wide
+  // the window is.
+  const QPixmap picture = TPictures::Load(QStringLiteral("btm"));
+  auto* footer = new TBand(picture, 48, this, picture.isNull() ? 0 : picture.height());
   footer->setObjectName(QStringLiteral("imgBtm1"));
   auto* layout = new QVBoxLayout(footer);
   layout->setContentsMargins(52, 5, 12, 5);
@@ -460,6 +478,12 @@ bool TmainFrm::Login(bool start) {
   if (!ok) {
     TLoginFrm dialog(start ? nullptr : this);
     ok = dialog.exec() == QDialog::Accepted;
+    // New connection settings were saved from the login dialog and the user wants the program
+    // to start again with them.
+    if (!ok && TStartup::RestartRequested()) {
+      if (!start) close();
+      return false;
+    }
   }
   if (!ok) {
     if (!start) CurrentOperator() = previous;
@@ -478,6 +502,12 @@ bool TmainFrm::Login(bool start) {
   ListView1->clearSelection();
   ShowHints();
   return true;
+}
+
+void TmainFrm::EditConnection() {
+  if (!TDBConfigFrm::EditSettings(this)) return;
+  TStartup::RequestRestart();
+  close();
 }
 
 void TmainFrm::ChangePassword() {

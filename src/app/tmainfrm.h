@@ -33,6 +33,9 @@ class TmainFrm : public TaFrm {
   bool Login(bool start);
   // The password change of the current operator.
   void ChangePassword();
+  // "数据库连接设置": the connection settings; after saving, the program starts again when the
+  // user agrees.
+  void EditConnection();
 
   // The 16 actions in action-list order.
   const QList<QAction*>& Actions() const { return m_actions; }

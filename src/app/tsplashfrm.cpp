@@ -1,14 +1,14 @@
 #include "app/tsplashfrm.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
 
 #include "framework/tpictures.h"
 
-TSplashFrm::TSplashFrm(QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+TSplashFrm::TSplashFrm(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("SplashFrm"));
   setStyleSheet(QStringLiteral("TSplashFrm { border: 1px solid #6d8fb8; background: #f4f7fb; }"));
   setAttribute(Qt::WA_StyledBackground);
@@ -25,6 +25,37 @@ TSplashFrm::TSplashFrm(QWidget* parent)
   adjustSize();
   if (QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
+  qApp->installEventFilter(this);
+}
+
+TSplashFrm::~TSplashFrm() {
+  qApp->removeEventFilter(this);
+}
+
+bool TSplashFrm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == this || !watched->isWidgetType()) return false;
+  if (event->type() != QEvent::Show && event->type() != QEvent::Hide) return false;
+  auto* w = static_cast<QWidget*>(watched);
+  // Only windows of their own count; menus, tool tips and combo lists open inside a window that
+  // is already in front.
+  const Qt::WindowType type = w->windowType();
+  if (!w->isWindow() || (type != Qt::Window && type != Qt::Dialog && type != Qt::Sheet)) return false;
+  if (event->type() == QEvent::Show) {
+    if (!m_prompts.contains(w)) m_prompts.append(w);
+    hide();
+  } else {
+    m_prompts.removeAll(w);
+    ForgetClosedPrompts();
+    if (m_prompts.isEmpty()) {
+      show();
+      Label1->repaint();
+    }
+  }
+  return false;
+}
+
+void TSplashFrm::ForgetClosedPrompts() {
+  m_prompts.removeIf([](const QPointer<QWidget>& p) { return !p || !p->isVisible(); });
 }
 
 void TSplashFrm::SetStatus(const QString& text) {

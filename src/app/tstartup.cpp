@@ -2,6 +2,7 @@
 
 #include <QEventLoop>
 #include <QLocale>
+#include <QProcess>
 
 #include "app/registerscreens.h"
 #include "app/tapplication.h"
@@ -15,6 +16,18 @@
 #include "framework/tmessageboxservice.h"
 #include "framework/tpictures.h"
 #include "framework/tpubfrm.h"
+
+namespace {
+bool g_restart = false;
+}
+
+void TStartup::RequestRestart(bool restart) {
+  g_restart = restart;
+}
+
+bool TStartup::RestartRequested() {
+  return g_restart;
+}
 
 TStartup::TStartup(const QStringList& arguments, std::function<void(Tmall&)> registration)
     : m_arguments(arguments),
@@ -33,7 +46,8 @@ TStartup::~TStartup() {
 void TStartup::SetProcessFormats() {
   QCoreApplication::setOrganizationName(QStringLiteral("ylfms"));
   QCoreApplication::setApplicationName(QStringLiteral("ylfms"));
-  QGuiApplication::setApplicationDisplayName(QString::fromUtf16(ProductInfo::Title));
+  // The product title is not set as the application's display name: the window system would
+  // append it to every window title ("登陆 — 筠栎物业管理系统"). Each window carries its own title.
   // Month and day names in Chinese; every date the program shows or reads uses the formats of
   // Formats (yyyy-mm-dd, hh:nn:ss).
   QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
@@ -51,7 +65,9 @@ bool TStartup::Start() {
   m_splash->show();
   m_splash->SetStatus(QStringLiteral("正在连接数据库,请稍候..."));
   QCoreApplication::processEvents();
-  if (!TDBConfigFrm::ConnectAtStart(TheDatabase(), m_splash.get())) return false;
+  // The connection dialog and the boxes of a failed attempt are windows of their own, in front of
+  // the splash (which steps back while they are shown).
+  if (!TDBConfigFrm::ConnectAtStart(TheDatabase())) return false;
 
   m_splash->SetStatus(QStringLiteral("正在创建公共对象,请稍候..."));
   // A failing step is shown and the start goes on: the program stays usable without it.
@@ -87,10 +103,13 @@ int RunYlfms(int argc, char** argv) {
   TMessageBoxService messages;
   SetMessageService(&messages);
   int code = 0;
+  const QStringList arguments = QCoreApplication::arguments().mid(1);
   {
-    TStartup startup(QCoreApplication::arguments().mid(1));
+    TStartup startup(arguments);
     if (startup.Start()) code = startup.Run();
   }
   SetMessageService(nullptr);
+  if (TStartup::RestartRequested())
+    QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments);
   return code;
 }

@@ -32,6 +32,11 @@ class TStartup {
   // Runs until the main window has closed and its exit steps are done; answers the exit code.
   int Run();
 
+  // Asks for the program to start again once it has ended (new connection settings). The new
+  // process is started after the exit steps, so two copies never share the database at once.
+  static void RequestRestart(bool restart = true);
+  static bool RestartRequested();
+
   Tmall* Mall() const { return m_mall.get(); }
   TmainFrm* MainFrm() const { return m_main.get(); }
   TSplashFrm* Splash() const { return m_splash.get(); }

@@ -66,7 +66,8 @@ QString TableCaption(const QString& table) {
 // that nothing was; the driver's text and the SQL go to the error log. Inside a caller's own
 // transaction nothing is retried: that transaction is lost and the caller decides.
 void RetryOnConflict(const QString& what, const std::function<void()>& save) {
-  constexpr int Attempts = 6;
+  // Four workstations saving flat out on one server lose up to a handful of races in a row.
+  constexpr int Attempts = 10;
   TDatabase& db = TheDatabase();
   const bool nested = db.InTransaction();
   for (int attempt = 1;; ++attempt) {
@@ -77,7 +78,7 @@ void RetryOnConflict(const QString& what, const std::function<void()>& save) {
       if (nested || !e.IsConflict()) throw;
       const bool lockedFile = e.Failure() == TDbFailure::Busy && db.Engine() == TSqlEngine::SQLite;
       if (!lockedFile && attempt < Attempts) {
-        QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(5, 20) * attempt));
+        QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(10, 40) * attempt));
         continue;
       }
       LogError(QStringLiteral("%1没有保存(第 %2 次尝试)").arg(what).arg(attempt), e.Message());
@@ -130,6 +131,14 @@ bool SaveDocumentOnce(const TDocumentStatements& doc, TDocumentBinding& b, QStri
   TDatabase& db = TheDatabase();
   TKeyRestore restore(b);
   TTransaction tx(db);
+  if (db.Engine() == TSqlEngine::PostgreSQL) {
+    // Saves of one kind of document take turns on the server, as they do on the local file (whose
+    // write lock each transaction takes at its start): keys and codes read as max+1 inside the
+    // turn stay free until the commit, so workstations of this program do not keep losing races
+    // to each other. The lock ends with the transaction.
+    db.Execute(QStringLiteral("select pg_advisory_xact_lock(hashtext(:Kind))"),
+               {MakeParam("Kind", doc.MasterTable.toLower())});
+  }
   if (b.Guard) b.Guard();
 
   // Master step
@@ -179,11 +188,12 @@ bool SaveDocumentOnce(const TDocumentStatements& doc, TDocumentBinding& b, QStri
 
 }  // namespace
 
-bool DeleteDocument(const TDocumentStatements& doc, int key) {
+bool DeleteDocument(const TDocumentStatements& doc, int key, const std::function<void()>& guard) {
   // Lines and master go together or not at all: a master left without its lines (a receipt whose
   // charges then look unpaid while its amount still counts) is worse than a refused delete.
   TDatabase& db = TheDatabase();
   TTransaction tx(db);
+  if (guard) guard();
   db.Execute(QStringLiteral("delete from %1 where %2=:%2").arg(doc.DetailTable, doc.LinkColumn),
              {MakeParam(doc.LinkColumn, key)});
   if (db.ExecuteCount(QStringLiteral("delete from %1 where Id=:Id").arg(doc.MasterTable),

@@ -71,8 +71,9 @@ bool SaveDocument(const TDocumentStatements& doc, TDocumentBinding& binding, QSt
 
 // Deletes detail lines by link column, then the master by key, in one transaction that is
 // committed only when exactly one master row went; true then. Otherwise nothing is deleted.
-// Statement errors roll back and raise EDatabaseError.
-bool DeleteDocument(const TDocumentStatements& doc, int key);
+// Statement errors roll back and raise EDatabaseError. guard, when given, runs first inside the
+// transaction to lock and check what the delete depends on; it refuses by raising.
+bool DeleteDocument(const TDocumentStatements& doc, int key, const std::function<void()>& guard = {});
 
 // The next document code: prefix, yymm of the database server's clock, four-digit sequence
 // ("FK13030003"). Raises EYlError when the month's sequence is used up or not numeric.

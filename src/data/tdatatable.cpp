@@ -3,6 +3,7 @@
 #include <QCollator>
 #include <QLocale>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -96,6 +97,33 @@ int CompareValues(const QVariant& a, const QVariant& b, TFieldKind kind) {
     default:
       return QString::compare(a.toString(), b.toString());
   }
+}
+
+// Fifteen significant digits, trailing zeros dropped (the 'g' form with precision 15). That form
+// costs several times the shortest form that reads back as the same number, and every area and
+// amount of a large list is painted and exported through here; so the shortest form is taken
+// where it is provably the same text: an ordinary magnitude (no exponent in either form) and no
+// more than fifteen significant digits, in which case rounding to fifteen digits gives the same
+// digits. Anything else takes the 'g' form itself.
+QString FloatText(double d) {
+  const double a = std::abs(d);
+  if (a >= 1e-4 && a < 1e15) {
+    QString shortest = QString::number(d, 'g', QLocale::FloatingPointShortest);
+    int digits = 0;
+    bool leading = true;
+    bool plain = true;
+    for (const QChar c : shortest) {
+      if (c.isDigit()) {
+        if (c != u'0') leading = false;
+        if (!leading) ++digits;
+      } else if (c != u'.' && c != u'-') {
+        plain = false;  // an exponent
+        break;
+      }
+    }
+    if (plain && digits <= 15) return shortest;
+  }
+  return QString::number(d, 'g', 15);
 }
 
 }  // namespace
@@ -589,6 +617,9 @@ QString TDataTable::DisplayText(const QVariant& v, TFieldKind kind) {
     case QMetaType::LongLong:
       if (kind != TFieldKind::Boolean) return QString::number(*static_cast<const qlonglong*>(v.constData()));
       break;
+    case QMetaType::Double:
+      if (kind == TFieldKind::Float) return FloatText(*static_cast<const double*>(v.constData()));
+      break;
     default:
       break;
   }
@@ -601,7 +632,7 @@ QString TDataTable::DisplayText(const QVariant& v, TFieldKind kind) {
                                       : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
     case TFieldKind::Float:
-      return QString::number(v.toDouble(), 'g', 15);
+      return FloatText(v.toDouble());
     case TFieldKind::Boolean:
       return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     default:

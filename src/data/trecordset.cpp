@@ -91,22 +91,35 @@ int TRecordSet::Open(const QString& sql, const TDBParameters& params) {
     return -1;
   }
 
-  // Columns whose stored text may be longer than declared, or whose values need a kind change
-  // to read consistently, are normalised; the rest are taken as the driver gives them.
-  QVector<int> normalise;
+  // Text columns declared with a size keep at most that many characters and flags read as
+  // booleans whatever the engine hands back; every other value is kept as the driver gives it.
+  // The fix is made as each value is read, and only where it changes the value, so a large
+  // result is walked once.
+  QVector<int> sized, flags;
   for (int c = 0; c < FieldCount(); ++c) {
     const TFieldDef& f = FieldDef(c);
-    if (((f.Kind == TFieldKind::Text || f.Kind == TFieldKind::WideText) && f.Size >= 0) ||
-        f.Kind == TFieldKind::Boolean)
-      normalise.append(c);
+    if ((f.Kind == TFieldKind::Text || f.Kind == TFieldKind::WideText) && f.Size >= 0)
+      sized.append(c);
+    else if (f.Kind == TFieldKind::Boolean)
+      flags.append(c);
   }
 
   QVector<QVector<QVariant>> rows;
+  const int expected = q->size();  // -1 when the driver cannot tell before reading
+  if (expected > 0) rows.reserve(expected);
   const int n = map.size();
   while (q->next()) {
-    QVector<QVariant> row(n);
-    for (int c = 0; c < n; ++c) row[c] = q->value(map.at(c));
-    for (int c : normalise) row[c] = Normalized(c, row.at(c));
+    QVector<QVariant> row;
+    row.reserve(n);
+    for (int c = 0; c < n; ++c) row.append(q->value(map.at(c)));
+    for (int c : sized) {
+      QVariant& v = row[c];
+      if (v.typeId() == QMetaType::QString && !v.isNull() &&
+          static_cast<const QString*>(v.constData())->size() <= FieldDef(c).Size)
+        continue;
+      v = Normalized(c, v);
+    }
+    for (int c : flags) row[c] = Normalized(c, row.at(c));
     if (declared) CalcFields(row);
     rows.append(std::move(row));
   }

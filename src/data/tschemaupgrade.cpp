@@ -66,6 +66,16 @@ const TUpgradeStep Steps[] = {
          db.Execute(QStringLiteral("create unique index if not exists ux_%1_code on %1 (Code)").arg(table));
        }
      }},
+    {3, "meter numbers in byte order, indexed for stepping through an item's meters",
+     [](TDatabase& db) {
+       // Reading entry steps from meter to meter in (number, key) order within a fee item. The
+       // numbers compare byte by byte on both engines ("10" before "9", "A-2" before "A1"), and
+       // each step is one read of this index.
+       if (db.Engine() == TSqlEngine::PostgreSQL)
+         db.Execute(QStringLiteral("alter table meters alter column Code type varchar(50) collate \"C\""));
+       db.Execute(
+           QStringLiteral("create index if not exists ix_meters_itemcode on meters (ItemId, Code, Id)"));
+     }},
     {4, "plain indexes on the paid charge columns",
      [](TDatabase& db) {
        // The unique indexes on these columns hold only the lines above 0, which a join on the

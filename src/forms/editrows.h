@@ -56,3 +56,15 @@ inline QHBoxLayout* PickListRow(QWidget* parent, const QString& name, int listKe
   QObject::connect(button, &QToolButton::clicked, c, Guarded([c, listKey] { c->EditPickList(listKey); }));
   return WithButton(combo, button);
 }
+
+// A community input over a record's CommunityId and CommunityName: loading selects (or adds) the
+// record's community, reading takes the chosen one's key and name (null and empty when none).
+template <class R>
+void LoadCommunity(TComboBox* combo, const R& r) {
+  combo->SetCommunity(r.CommunityId, r.CommunityName);
+}
+template <class R>
+void StoreCommunity(const TComboBox* combo, R& r) {
+  r.CommunityId = combo->CommunityId();
+  r.CommunityName = combo->Community().Name;
+}

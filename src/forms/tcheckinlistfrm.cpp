@@ -15,8 +15,5 @@ void TCheckinListFrm::Register(Tmall& mall) {
 TCheckinListFrm::TCheckinListFrm(QWidget* parent)
     : TTreeListFrm(QStringLiteral("CheckinListFrm"), QStringLiteral("住户信息"), parent) {
   CheckinList = new TCheckinList(this);
-  TListButtons buttons;
-  buttons.add = false;
-  buttons.closeCaption = QStringLiteral("  退出  ");
-  ShowList(CheckinList, GridLayout::Residents, buttons);
+  ShowList(CheckinList, GridLayout::Residents, RoomLineButtons());
 }

@@ -13,11 +13,5 @@ TListFrm::TListFrm(bool withTree, QWidget* parent) : TWinFrm(parent) {
 
 void TListFrm::SetList(IViewList& list, TylCustomGrid* grid, const TListButtons& buttons) {
   Pane1->SetList(list, grid, buttons);
-  actAdd1 = Pane1->actAdd1;
-  actEdit1 = Pane1->actEdit1;
-  actDelete1 = Pane1->actDelete1;
-  actRefresh1 = Pane1->actRefresh1;
-  actPrint1 = Pane1->actPrint1;
-  actExport1 = Pane1->actExport1;
-  actClose1 = Pane1->actClose1;
+  static_cast<TListActions&>(*this) = *Pane1;
 }

@@ -4,25 +4,17 @@
 #include "uis/tlistpane.h"
 
 class IViewList;
-class QAction;
 class TylCustomGrid;
 class TylToolBar;
 
 // A work window filled by a list pane: the toolbar with the list's buttons on top, the grid (and
 // the register tree, when the window has one) below.
-class TListFrm : public TWinFrm {
+class TListFrm : public TWinFrm, public TListActions {
   Q_OBJECT
 
  public:
   TListPane* Pane1;
   TylToolBar* ToolBar1;
-  QAction* actAdd1 = nullptr;
-  QAction* actEdit1 = nullptr;
-  QAction* actDelete1 = nullptr;
-  QAction* actRefresh1 = nullptr;
-  QAction* actPrint1 = nullptr;
-  QAction* actExport1 = nullptr;
-  QAction* actClose1 = nullptr;
 
  protected:
   TListFrm(bool withTree, QWidget* parent);

@@ -59,11 +59,8 @@ TRoomEditFrm::TRoomEditFrm(QWidget* parent) : TRecordDlgFrm(parent) {
   outer->addWidget(chkNextRow1);
 
   Bind(edtName1, &RRoom::Name);
-  Bind([this](const RRoom& r) { edtCommunity1->SetCommunity(r.CommunityId, r.CommunityName); },
-       [this](RRoom& r) {
-         r.CommunityId = edtCommunity1->CommunityId();
-         r.CommunityName = edtCommunity1->Community().Name;
-       });
+  Bind([this](const RRoom& r) { LoadCommunity(edtCommunity1, r); },
+       [this](RRoom& r) { StoreCommunity(edtCommunity1, r); });
   Bind([this](const RRoom& r) { edtHouse1->SetHouse(r.HouseId, r.HouseName); },
        [this](RRoom& r) {
          r.HouseId = edtHouse1->HouseId();

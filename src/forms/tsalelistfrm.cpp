@@ -15,8 +15,5 @@ void TSaleListFrm::Register(Tmall& mall) {
 TSaleListFrm::TSaleListFrm(QWidget* parent)
     : TTreeListFrm(QStringLiteral("SaleListFrm"), QStringLiteral("业主信息"), parent) {
   SaleList = new TSaleList(this);
-  TListButtons buttons;
-  buttons.add = false;
-  buttons.closeCaption = QStringLiteral("  退出  ");
-  ShowList(SaleList, GridLayout::Owners, buttons);
+  ShowList(SaleList, GridLayout::Owners, RoomLineButtons());
 }

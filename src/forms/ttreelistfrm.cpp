@@ -6,3 +6,10 @@ TTreeListFrm::TTreeListFrm(const QString& name, const QString& caption, QWidget*
   setWindowTitle(caption);
   resize(1100, 660);
 }
+
+TListButtons TTreeListFrm::RoomLineButtons() {
+  TListButtons buttons;
+  buttons.add = false;
+  buttons.closeCaption = QStringLiteral("  退出  ");
+  return buttons;
+}

@@ -16,6 +16,9 @@ class TTreeListFrm : public TListFrm {
  protected:
   TTreeListFrm(const QString& name, const QString& caption, QWidget* parent);
 
+  // The buttons of a list whose rows are rooms (owners, residents): nothing to add or refresh.
+  static TListButtons RoomLineButtons();
+
   // Shows the list (a list object with a filter object Where and Open) under the grid layout key
   // and lets the tree filter it.
   template <class List>

@@ -1,4 +1,5 @@
 #include "framework/tbatchupdatefrm.h"
+#include "framework/thelpfrm.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -11,6 +12,7 @@
 TBatchUpdateFrm::TBatchUpdateFrm(const QVector<TField>& fields, QWidget* parent)
     : QDialog(parent), m_fields(fields) {
   setWindowTitle(QStringLiteral("修改"));
+  THelpFrm::AddHelpKey(this, QStringLiteral("BatchUpdate"));
   auto* group = new QGroupBox(QStringLiteral("批量更新"), this);
   m_field = new QComboBox(group);
   for (const TField& f : fields) m_field->addItem(f.Label);

@@ -19,6 +19,8 @@
 #include "data/tdataexport.h"
 #include "data/tdatatable.h"
 #include "framework/texportprogress.h"
+#include "framework/tfixedrows.h"
+#include "framework/thelpfrm.h"
 #include "framework/tshellopen.h"
 
 namespace {
@@ -54,6 +56,7 @@ QString ChangeFileExt(const QString& name, const QString& extension) {
 
 TDataExporterFrm::TDataExporterFrm(TDataTable* dataSet, QWidget* parent) : QDialog(parent), m_table(dataSet) {
   setWindowTitle(QStringLiteral("导出..."));
+  THelpFrm::AddHelpKey(this, QStringLiteral("DataExporter"));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   m_pages = new QStackedWidget(this);
   m_pages->addWidget(CreateColumnsPage());
@@ -87,6 +90,8 @@ QWidget* TDataExporterFrm::CreateColumnsPage() {
   auto* page = new QGroupBox(QStringLiteral("选择数据列"), m_pages);
   m_available = new QListWidget(page);
   m_chosen = new QListWidget(page);
+  FixRowHeights(m_available);
+  FixRowHeights(m_chosen);
   if (m_table)
     for (int f = 0; f < m_table->FieldCount(); ++f) {
       const TFieldDef& def = m_table->FieldDef(f);
@@ -196,11 +201,7 @@ void TDataExporterFrm::BrowseClick() {
 }
 
 void TDataExporterFrm::HelpClick() {
-  ShowInfo(
-      QStringLiteral("导出向导:\r\n"
-                     "1. 在\"选择数据列\"页双击或点击\">\"选择要导出的列,用\"上移\"\"下移\"调整顺序;\r\n"
-                     "2. 点击\"下一步\",选择输出格式,填写或浏览要保存的文件;\r\n"
-                     "3. 点击\"确定\"开始导出,导出后可以直接打开文件."));
+  THelpFrm::ShowTopic(QStringLiteral("DataExporter"));
 }
 
 int TDataExporterFrm::PageIndex() const {
@@ -271,7 +272,7 @@ bool TDataExporterFrm::Export() {
           QStringLiteral("\r\n数据导出成功,共 %1条记录,是否现在就打开?    ").arg(m_table->RecordCount()),
           IMessageService::TIcon::Question,
           IMessageService::TButtons::OkCancel) == IMessageService::TAnswer::Ok)
-    ShellOpenFile(file);
+    OpenExportedFile(file);
   return true;
 }
 

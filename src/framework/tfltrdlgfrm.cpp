@@ -1,4 +1,5 @@
 #include "framework/tfltrdlgfrm.h"
+#include "framework/thelpfrm.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +12,7 @@
 TFltrDlgFrm::TFltrDlgFrm(const QVector<TField>& fields, QWidget* parent)
     : QDialog(parent), m_fieldDefs(fields) {
   setWindowTitle(QStringLiteral("过滤"));
+  THelpFrm::AddHelpKey(this, QStringLiteral("Fltr"));
   setWindowFlag(Qt::WindowStaysOnTopHint);
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 

@@ -2,7 +2,11 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QHash>
 #include <QPointer>
+#include <QScreen>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -30,14 +34,57 @@ THelpFrm::THelpFrm(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 QString THelpFrm::TopicPage(const QString& topic) {
   TPictures::InitResources();
-  const QString page = QStringLiteral(":/help/%1.htm").arg(topic);
+  // Dialogs that belong to a screen or a service are explained on its page.
+  static const QHash<QString, QString> shared{
+      {QStringLiteral("CommunityEdit"), QStringLiteral("RoomInfo")},
+      {QStringLiteral("HouseEdit"), QStringLiteral("RoomInfo")},
+      {QStringLiteral("RoomEdit"), QStringLiteral("RoomInfo")},
+      {QStringLiteral("ListItemEdit"), QStringLiteral("RoomInfo")},
+      {QStringLiteral("SaleEdit"), QStringLiteral("SaleList")},
+      {QStringLiteral("CheckinEdit"), QStringLiteral("CheckinList")},
+      {QStringLiteral("Sort"), QStringLiteral("Grid")},
+      {QStringLiteral("Fltr"), QStringLiteral("Grid")},
+      {QStringLiteral("xVisible"), QStringLiteral("Grid")},
+      {QStringLiteral("BatchUpdate"), QStringLiteral("Grid")},
+      {QStringLiteral("DataExporter"), QStringLiteral("Export")},
+      {QStringLiteral("Reporter"), QStringLiteral("Report")},
+      {QStringLiteral("RepPreview"), QStringLiteral("Report")},
+      {QStringLiteral("RepDesigner"), QStringLiteral("Report")},
+  };
+  const QString page = QStringLiteral(":/help/%1.htm").arg(shared.value(topic, topic));
   return !topic.isEmpty() && QFile::exists(page) ? page : QString();
+}
+
+void THelpFrm::AddHelpKey(QWidget* window, const QString& topic) {
+  auto* key = new QShortcut(QKeySequence(Qt::Key_F1), window);
+  key->setContext(Qt::WindowShortcut);
+  QObject::connect(key, &QShortcut::activated, window, [topic] { ShowTopic(topic); });
 }
 
 void THelpFrm::Open(const QString& topic) {
   const QString page = TopicPage(topic);
   m_topic = page.isEmpty() ? QStringLiteral("index") : topic;
   m_browser->setSource(QUrl(QStringLiteral("qrc") + TopicPage(m_topic)));
+}
+
+QRect THelpFrm::Placement(const QSize& size, const QRect& owner, const QRect& available) {
+  // Centred over the window it explains, kept whole inside the screen's work area (below the
+  // desktop's panels and menu bars).
+  QRect r(QPoint(0, 0), size.boundedTo(available.size()));
+  r.moveCenter(owner.isValid() ? owner.center() : available.center());
+  if (r.right() > available.right()) r.moveRight(available.right());
+  if (r.bottom() > available.bottom()) r.moveBottom(available.bottom());
+  if (r.left() < available.left()) r.moveLeft(available.left());
+  if (r.top() < available.top()) r.moveTop(available.top());
+  return r;
+}
+
+void THelpFrm::PlaceBeside(QWidget* owner) {
+  QScreen* screen =
+      owner && owner->window()->screen() ? owner->window()->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect ownerRect = owner && owner->isVisible() ? owner->window()->frameGeometry() : QRect();
+  setGeometry(Placement(size(), ownerRect, screen->availableGeometry()));
 }
 
 THelpFrm* THelpFrm::Current() {
@@ -48,7 +95,10 @@ THelpFrm* THelpFrm::ShowTopic(const QString& topic) {
   QWidget* owner = QApplication::activeModalWidget();
   if (!owner) owner = TaFrm::MainForm();
   if (g_help && g_help->parentWidget() != owner) g_help->close();
-  if (!g_help) g_help = new THelpFrm(owner);
+  if (!g_help) {
+    g_help = new THelpFrm(owner);
+    g_help->PlaceBeside(owner);
+  }
   g_help->Open(topic);
   g_help->show();
   g_help->raise();

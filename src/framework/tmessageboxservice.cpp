@@ -4,9 +4,14 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "data/productinfo.h"
+
 IMessageService::TAnswer TMessageBoxService::Ask(const QString& text, TIcon icon, TButtons buttons) {
-  QMessageBox box(QApplication::activeWindow());
-  box.setWindowTitle(QApplication::applicationDisplayName());
+  // A box over the start-up's splash is a window of its own: the splash steps back for it.
+  QWidget* owner = QApplication::activeWindow();
+  if (owner && owner->windowType() == Qt::SplashScreen) owner = nullptr;
+  QMessageBox box(owner);
+  box.setWindowTitle(QString::fromUtf16(ProductInfo::Title));
   box.setText(text);
   switch (icon) {
     case TIcon::Information:

@@ -33,6 +33,7 @@
 #include "data/eylerror.h"
 #include "data/messageservice.h"
 #include "data/tdatatable.h"
+#include "framework/thelpfrm.h"
 #include "framework/trep.h"
 #include "framework/trepdocument.h"
 #include "maint/trepexpander.h"
@@ -64,6 +65,7 @@ void EqualColumns(QTextTable* table) {
 TRepDesignerFrm::TRepDesignerFrm(TRep& rep, const TRepTemplate& tpl, QWidget* parent)
     : QDialog(parent), m_rep(rep), m_page(tpl.Page) {
   setWindowTitle(QStringLiteral("报表设计 - %1").arg(rep.Title()));
+  THelpFrm::AddHelpKey(this, QStringLiteral("RepDesigner"));
   setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
 
   m_editor = new QTextEdit(this);

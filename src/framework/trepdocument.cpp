@@ -2,19 +2,23 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
 #include <QTextFrame>
 #include <QTextTable>
 #include <algorithm>
 
+#include "framework/tchinesefont.h"
 #include "maint/trepdata.h"
 
 namespace {
@@ -28,10 +32,118 @@ QPageSize::PageSizeId PaperId(const QString& paper) {
   return QPageSize::A4;
 }
 
+// The report's font: the Simplified Chinese face, for digits and letters too, so a line keeps one
+// baseline and a PDF embeds that face. Latin text is drawn without shaping: shaped in a Latin run,
+// the face substitutes digits by glyphs that no character maps to, and a PDF's text would lose
+// them ("R0001" read back as "R").
+QFont BodyFont() {
+  QFont f = ChineseFont(QGuiApplication::font());
+  f.setStyleStrategy(QFont::PreferNoShaping);
+  return f;
+}
+
 QFont MarginFont() {
-  QFont f = QGuiApplication::font();
+  QFont f = BodyFont();
   f.setPointSizeF(9);
   return f;
+}
+
+// The CJK font draws a radical (U+2E80 to U+2FDF) and the ideograph of the same shape with one
+// glyph, and a PDF's text map names the lowest code point of a glyph: copied or searched text
+// would read "⼩区" for "小区" and "⻚" for "页". The radicals map back to the ideograph the
+// report's font draws with the same glyph (or, for a radical the font does not share, to the
+// ideograph it stands for).
+const QHash<char16_t, char16_t>& RadicalIdeographs() {
+  static const QHash<char16_t, char16_t> map = [] {
+    QHash<char16_t, char16_t> out;
+    const QRawFont font = QRawFont::fromFont(BodyFont());
+    if (font.isValid()) {
+      QString ideographs;
+      for (char16_t c = 0x4E00; c <= 0x9FFF; ++c) ideographs.append(QChar(c));
+      const QList<quint32> glyphs = font.glyphIndexesForString(ideographs);
+      QHash<quint32, char16_t> byGlyph;
+      for (qsizetype i = 0; i < glyphs.size(); ++i)
+        if (glyphs.at(i) && !byGlyph.contains(glyphs.at(i)))
+          byGlyph.insert(glyphs.at(i), char16_t(0x4E00 + i));
+      QString radicals;
+      for (char16_t r = 0x2E80; r <= 0x2FDF; ++r) radicals.append(QChar(r));
+      const QList<quint32> shared = font.glyphIndexesForString(radicals);
+      for (qsizetype i = 0; i < shared.size(); ++i)
+        if (shared.at(i) && byGlyph.contains(shared.at(i)))
+          out.insert(char16_t(0x2E80 + i), byGlyph.value(shared.at(i)));
+    }
+    for (char16_t r = 0x2E80; r <= 0x2FDF; ++r) {
+      if (out.contains(r)) continue;
+      const QString n = QString(QChar(r)).normalized(QString::NormalizationForm_KC);
+      if (n.size() == 1 && n.at(0).unicode() >= 0x4E00) out.insert(r, n.at(0).unicode());
+    }
+    return out;
+  }();
+  return map;
+}
+
+// Replaces the radicals in the text maps of a PDF by their ideographs (and the tab by the blank
+// the face draws with the same glyph). The entries are four hex
+// digits either way, so no offset of the file moves.
+bool MendPdfTextMaps(const QString& file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadWrite)) return false;
+  QByteArray pdf = f.readAll();
+  bool changed = false;
+  qsizetype from = 0;
+  for (;;) {
+    const qsizetype begin = pdf.indexOf("begincmap", from);
+    if (begin < 0) break;
+    const qsizetype end = pdf.indexOf("endcmap", begin);
+    if (end < 0) break;
+    // Lines of "beginbfchar" list a glyph and its text; lines of "beginbfrange" two glyphs and
+    // the text of the range. Only the texts are mended, never the glyph numbers.
+    int glyphTokens = 0;
+    for (qsizetype line = begin; line < end;) {
+      qsizetype next = pdf.indexOf('\n', line);
+      if (next < 0 || next > end) next = end;
+      const QByteArray text = pdf.mid(line, next - line).trimmed();
+      if (text.endsWith("beginbfchar")) {
+        glyphTokens = 1;
+      } else if (text.endsWith("beginbfrange")) {
+        glyphTokens = 2;
+      } else if (text.startsWith("endbf")) {
+        glyphTokens = 0;
+      } else if (glyphTokens > 0) {
+        // A range of several glyphs given by its first text counts up from it: left as it is.
+        if (glyphTokens == 2 && !text.contains('[')) {
+          const QList<QByteArray> parts = text.split(' ');
+          if (parts.size() < 3 || parts.at(0) != parts.at(1)) {
+            line = next + 1;
+            continue;
+          }
+        }
+        int token = 0;
+        for (qsizetype i = line; i < next; ++i) {
+          if (pdf.at(i) != '<') continue;
+          const qsizetype close = pdf.indexOf('>', i);
+          if (close < 0 || close > next) break;
+          if (token++ >= glyphTokens && close == i + 5) {
+            bool ok = false;
+            const uint code = pdf.mid(i + 1, 4).toUInt(&ok, 16);
+            // The face draws the tab and the blank with one glyph: a blank it is.
+            const char16_t ideograph = !ok            ? 0
+                                       : code == 0x09 ? 0x20
+                                                      : RadicalIdeographs().value(char16_t(code));
+            if (ideograph) {
+              pdf.replace(i + 1, 4, QByteArray::number(uint(ideograph), 16).toUpper().rightJustified(4, '0'));
+              changed = true;
+            }
+          }
+          i = close;
+        }
+      }
+      line = next + 1;
+    }
+    from = end;
+  }
+  if (!changed) return true;
+  return f.seek(0) && f.write(pdf) == pdf.size();
 }
 
 // The top of the rules above a table row: the text of its first cell less the cell's padding and
@@ -89,6 +201,7 @@ int TRepDocument::Layout(QPaintDevice* device, const QSizeF& paintSize) {
   m_doc->setUseDesignMetrics(true);
   m_doc->documentLayout()->setPaintDevice(device);
   m_doc->setDocumentMargin(0);
+  m_doc->setDefaultFont(BodyFont());
   m_doc->setHtml(m_expansion.Html);
   m_doc->setTextWidth(paintSize.width());
   QAbstractTextDocumentLayout* layout = m_doc->documentLayout();
@@ -285,12 +398,16 @@ bool TRepDocument::Print(QPagedPaintDevice& device, const TProgress& progress) {
 
 bool TRepDocument::ExportPdf(const QString& file, const QString& title, QString* error,
                              const TProgress& progress) {
-  QPdfWriter pdf(file);
-  pdf.setResolution(300);
-  pdf.setPageLayout(PageLayout());
-  pdf.setTitle(title);
-  pdf.setCreator(QStringLiteral("筠栎物业管理系统"));
-  if (Print(pdf, progress)) return true;
+  bool printed = false;
+  {
+    QPdfWriter pdf(file);
+    pdf.setResolution(300);
+    pdf.setPageLayout(PageLayout());
+    pdf.setTitle(title);
+    pdf.setCreator(QStringLiteral("筠栎物业管理系统"));
+    printed = Print(pdf, progress);
+  }
+  if (printed && MendPdfTextMaps(file)) return true;
   if (error) *error = QStringLiteral("无法写入文件 %1").arg(file);
   return false;
 }
@@ -346,6 +463,7 @@ QStringList TRepDocument::ExportImages(const QString& file, int dpi, QString* er
 bool TRepDocument::ExportOdf(const QString& file, QString* error) const {
   TRepExpander whole(m_data, m_printedAt);
   QTextDocument doc;
+  doc.setDefaultFont(BodyFont());
   doc.setHtml(whole.Expand(m_template.Body).Html);
   QTextDocumentWriter writer(file, "odf");
   if (writer.write(&doc)) return true;

@@ -47,6 +47,8 @@ class TRepDocument {
   // resolution) and answers the number of pages.
   int Layout(QPaintDevice* device, const QSizeF& paintSize);
   int PageCount() const { return m_pages.size(); }
+  // The laid-out document (after Layout), as drawn on the pages.
+  const QTextDocument* Document() const { return m_doc.get(); }
   // Draws one page; the painter's origin is the top left corner of the paint area.
   void PaintPage(QPainter& painter, int index) const;
 

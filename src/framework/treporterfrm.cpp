@@ -12,6 +12,7 @@
 
 #include "data/eylerror.h"
 #include "data/messageservice.h"
+#include "framework/thelpfrm.h"
 #include "framework/trep.h"
 #include "maint/trepset.h"
 #include "maint/treptemplate.h"
@@ -29,6 +30,7 @@ void Plain(const QString& text) {
 
 TReporterFrm::TReporterFrm(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("打印"));
+  THelpFrm::AddHelpKey(this, QStringLiteral("Reporter"));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
   m_label = new QLabel(QStringLiteral("请选择一种打印样式"), this);

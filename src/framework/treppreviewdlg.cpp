@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "data/messageservice.h"
+#include "framework/thelpfrm.h"
 #include "framework/trepdocument.h"
 #include "framework/trepxlsxwriter.h"
 #include "framework/tshellopen.h"
@@ -69,6 +70,7 @@ TRepPreviewDlg::TRepPreviewDlg(const TRepTemplate& tpl, const TRepData& data, co
       m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)),
       m_document(std::make_unique<TRepDocument>(tpl, data)) {
   setWindowTitle(QStringLiteral("打印预览 - %1").arg(m_title));
+  THelpFrm::AddHelpKey(this, QStringLiteral("RepPreview"));
   setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
   m_printer->setPageLayout(m_document->PageLayout());
   m_printer->setDocName(m_title);
@@ -168,7 +170,7 @@ void TRepPreviewDlg::Done(const QString& file) {
   if (Messages().Ask(QStringLiteral("导出完成,是否打开文件?\r\n%1").arg(QDir::toNativeSeparators(file)),
                      IMessageService::TIcon::Question,
                      IMessageService::TButtons::YesNo) == IMessageService::TAnswer::Yes)
-    ShellOpenFile(file);
+    OpenExportedFile(file);
 }
 
 void TRepPreviewDlg::ExportPdf() {

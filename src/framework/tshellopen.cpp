@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include "data/messageservice.h"
+
 namespace {
 
 TShellOpener& InstalledOpener() {
@@ -19,6 +21,15 @@ TShellOpener& InstalledOpener() {
 bool ShellOpenFile(const QString& fileName) {
   if (const TShellOpener& opener = InstalledOpener()) return opener(fileName);
   return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()));
+}
+
+QString NoOpenerText(const QString& fileName) {
+  return QStringLiteral("文件已保存到:\r\n%1\r\n\r\n本机没有找到可以打开这种文件的程序, 请用其他程序打开它.")
+      .arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()));
+}
+
+void OpenExportedFile(const QString& fileName) {
+  if (!ShellOpenFile(fileName)) ShowInfo(NoOpenerText(fileName));
 }
 
 TShellOpener SetShellOpener(TShellOpener opener) {

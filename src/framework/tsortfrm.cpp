@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 
 #include "data/tsorttext.h"
+#include "framework/tfixedrows.h"
+#include "framework/thelpfrm.h"
 
 namespace {
 
@@ -19,11 +21,12 @@ constexpr int DirectionRole = Qt::UserRole + 1;
 
 TSortFrm::TSortFrm(const QVector<TField>& fields, QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("排序"));
+  THelpFrm::AddHelpKey(this, QStringLiteral("Sort"));
   m_list = new QTreeWidget(this);
   m_list->setColumnCount(2);
   m_list->setHeaderLabels({QStringLiteral("列名称"), QStringLiteral("排序方式")});
   m_list->setRootIsDecorated(false);
-  m_list->setUniformRowHeights(true);
+  FixRowHeights(m_list);
   m_list->setSelectionMode(QAbstractItemView::SingleSelection);
   m_list->setDragDropMode(QAbstractItemView::InternalMove);
   m_list->setDefaultDropAction(Qt::MoveAction);

@@ -1,4 +1,5 @@
 #include "framework/txvisiblefrm.h"
+#include "framework/thelpfrm.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -14,6 +15,7 @@ const QString Tick = QStringLiteral("√");
 
 TxVisibleFrm::TxVisibleFrm(const RColItems& items, QWidget* parent) : QDialog(parent), m_items(items) {
   setWindowTitle(QStringLiteral("列选择"));
+  THelpFrm::AddHelpKey(this, QStringLiteral("xVisible"));
   m_list = new QTreeWidget(this);
   m_list->setColumnCount(2);
   m_list->setHeaderLabels({QStringLiteral("列名称"), QStringLiteral("显示")});

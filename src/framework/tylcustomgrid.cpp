@@ -120,6 +120,8 @@ void TylCustomGrid::CreateActions() {
 
   m_popup = new QMenu(this);
   m_popup->addAction(m_actionSort);
+  // The filter dialog is offered beside sorting, so that a user can reach it from every list.
+  m_popup->addAction(make("过滤...", &TylCustomGrid::FilterClick));
   m_popup->addSeparator();
   m_popup->addAction(m_actionColVisible);
   m_popup->addAction(m_actionTableStyleSave);
@@ -612,9 +614,7 @@ void TylCustomGrid::ExportToExcel() {
       TExportProgress progress(this, m_table->RecordCount());
       TXlsxExport::Write(*m_table, ShownColumns(), file, progress.Callback());
     }
-    if (!ShellOpenFile(file))
-      Messages().Ask(QStringLiteral("Excel 没有正确安装!"), IMessageService::TIcon::Error,
-                     IMessageService::TButtons::Ok);
+    OpenExportedFile(file);
   });
 }
 
@@ -630,7 +630,7 @@ void TylCustomGrid::ExportToHtml() {
     }
     if (Messages().Ask(HtmlDoneQuestion(m_table->RecordCount()), IMessageService::TIcon::Question,
                        IMessageService::TButtons::OkCancel) == IMessageService::TAnswer::Ok)
-      ShellOpenFile(file);
+      OpenExportedFile(file);
   });
 }
 

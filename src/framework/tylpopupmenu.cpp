@@ -5,8 +5,10 @@
 TylPopupMenu::TylPopupMenu(QWidget* parent) : QMenu(parent) {}
 
 QAction* TylPopupMenu::AddItem(const QString& caption, bool atTop, std::function<void()> handler) {
-  auto* action = new QAction(caption, this);
-  if (caption == QLatin1String("-")) action->setSeparator(true);
+  // A separator carries no text: styles draw a separator's text as a section heading.
+  const bool separator = caption == QLatin1String("-");
+  auto* action = new QAction(separator ? QString() : caption, this);
+  action->setSeparator(separator);
   if (handler)
     connect(action, &QAction::triggered, this, Guarded(std::move(handler)));
   else if (!action->isSeparator())

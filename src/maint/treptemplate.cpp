@@ -6,6 +6,7 @@
 
 #include "data/tdatatable.h"
 #include "maint/trepdata.h"
+#include "maint/trepexpander.h"
 
 namespace {
 
@@ -57,42 +58,154 @@ TRepPageSetup ParsePage(const QString& text) {
   return p;
 }
 
-// Width of a text in half-width character cells: Chinese characters take two.
-int TextUnits(const QString& s) {
-  int units = 0;
-  for (QChar c : s) units += c.unicode() >= 0x1100 ? 2 : 1;
-  return units;
-}
-
-int ColumnUnits(const TFieldDef& f) {
-  int units = 0;
-  if (f.DisplayWidth > 0) {
-    units = f.DisplayWidth / 7;
-  } else {
-    switch (f.Kind) {
-      case TFieldKind::Integer:
-        units = 6;
-        break;
-      case TFieldKind::Float:
-        units = 10;
-        break;
-      case TFieldKind::DateTime:
-        units = 10;
-        break;
-      case TFieldKind::Boolean:
-        units = 4;
-        break;
-      default:
-        units = f.Size > 0 ? f.Size : 16;
-        break;
-    }
-  }
-  const int caption = TextUnits(f.Caption.isEmpty() ? f.Name : f.Caption);
-  return qBound(4, qMax(units, caption), 40);
-}
-
 bool IsNumber(TFieldKind kind) {
   return kind == TFieldKind::Integer || kind == TFieldKind::Float;
+}
+
+// Widths are estimated in hundredths of the font's em, without the font itself (the layout is
+// made where no font metrics exist): a Chinese character is one em, a digit or letter of the
+// font's proportional Latin at most 0.6 em, a blank 0.3 em.
+int TextEm(const QString& s) {
+  int em = 0;
+  for (QChar c : s) em += c.unicode() >= 0x1100 ? 100 : c.isSpace() ? 30 : 60;
+  return em;
+}
+
+// What a column holds and how wide it wants to be.
+struct TColumnFit {
+  int Field = -1;
+  int Need = 0;        // the widest of caption and values, in em hundredths
+  int Least = 0;       // the narrowest it may become, in em hundredths
+  bool NoWrap = true;  // numbers, dates and codes: never broken inside
+};
+
+// A value that is a code (a room, contract, ID or phone number...): no blank and no Chinese
+// character, so breaking it anywhere would make it misread.
+bool IsCode(const QString& text) {
+  for (QChar c : text)
+    if (c.isSpace() || c.unicode() >= 0x1100) return false;
+  return true;
+}
+
+// Looks at the caption and values of every visible column of a data set (the first few
+// thousand rows are enough to know a column's width).
+QVector<TColumnFit> ColumnFits(const TRepData& data, int index) {
+  const TDataTable* set = data.DataSetAt(index);
+  QVector<TColumnFit> fits;
+  if (!set) return fits;
+  const int rows = qMin(set->RecordCount(), 5000);
+  for (int c = 0; c < set->FieldCount(); ++c) {
+    const TFieldDef& f = set->FieldDef(c);
+    if (!f.Visible || f.Kind == TFieldKind::Blob) continue;
+    TColumnFit fit;
+    fit.Field = c;
+    // Head cells are bold: a little wider.
+    const int caption = TextEm(f.Caption.isEmpty() ? f.Name : f.Caption) * 11 / 10;
+    int widest = 0;
+    bool codes = true;
+    double sum = 0;
+    for (int r = 0; r < rows; ++r) {
+      const QVariant v = set->Cell(r, c);
+      const QString text = TRepExpander::FormatValue(v, f.Kind, QString());
+      widest = qMax(widest, TextEm(text));
+      if (codes && !text.isEmpty() && !IsCode(text)) codes = false;
+      if (f.Kind == TFieldKind::Float) sum += v.toDouble();
+    }
+    // The sums row prints two decimals in bold.
+    if (f.Kind == TFieldKind::Float) widest = qMax(widest, TextEm(QString::number(sum, 'f', 2)) * 11 / 10);
+    // An empty column still shows its caption; a text column keeps room for a few characters.
+    if (rows == 0)
+      widest = qMax(widest, f.Kind == TFieldKind::Text || f.Kind == TFieldKind::WideText ? 400 : 0);
+    const bool text =
+        f.Kind == TFieldKind::Text || f.Kind == TFieldKind::WideText || f.Kind == TFieldKind::Memo;
+    fit.NoWrap = !text || codes;
+    fit.Need = qMax(qMax(caption, widest), 200);
+    // Text may wrap down to a few characters, never below its caption when that is short.
+    fit.Least = fit.NoWrap ? fit.Need : qMin(fit.Need, qMax(caption <= 880 ? caption : 400, 600));
+    fits.append(fit);
+  }
+  return fits;
+}
+
+// The page and font a report's tables are printed with.
+struct TTableFit {
+  bool Landscape = false;
+  double FontSize = 9;
+  bool Wrap = false;  // text columns narrowed to their least width
+};
+
+// Whether the tables fit across the page at that font size: each column as wide as its content
+// (or its least width when wrap), plus the cell's padding and rules.
+bool TablesFit(const QVector<QVector<TColumnFit>>& tables, const TRepPageSetup& page, bool landscape,
+               double fontSize, bool wrap) {
+  const double paper = landscape ? 297 : 210;
+  const double width = paper - page.MarginLeft - page.MarginRight;
+  const double emMm = fontSize * 25.4 / 72;
+  const double cellMm = 2.5;
+  for (const QVector<TColumnFit>& columns : tables) {
+    double mm = 0;
+    for (const TColumnFit& c : columns) mm += (wrap ? c.Least : c.Need) / 100.0 * emMm + cellMm;
+    if (mm > width) return false;
+  }
+  return true;
+}
+
+// Numbers, codes and dates are never broken: the tables are fitted across the page by a smaller
+// font or the other orientation first, and only then do text columns wrap.
+TTableFit FitTables(const QVector<QVector<TColumnFit>>& tables, const TRepPageSetup& page) {
+  const struct {
+    bool Landscape;
+    double FontSize;
+  } tries[] = {{false, 9}, {false, 8}, {true, 9}, {true, 8}, {true, 7.5}, {true, 7}};
+  for (bool wrap : {false, true})
+    for (const auto& t : tries)
+      if (TablesFit(tables, page, t.Landscape, t.FontSize, wrap)) return {t.Landscape, t.FontSize, wrap};
+  return {true, 7, true};
+}
+
+// A table of one data set: captions, a repeating row of its visible columns and a row of sums of
+// the number columns, the columns sized by their content.
+QString TableHtml(const TRepData& data, int index, const QVector<TColumnFit>& columns, bool wrap) {
+  if (columns.isEmpty()) return {};
+  const TDataTable* set = data.DataSetAt(index);
+  const QString name = data.DataSetName(index);
+  int total = 0;
+  bool anySum = false;
+  for (const TColumnFit& c : columns) {
+    total += wrap ? c.Least : c.Need;
+    anySum = anySum || set->FieldDef(c.Field).Kind == TFieldKind::Float;
+  }
+
+  const QString noWrap = QStringLiteral(" style=\"white-space:nowrap;\"");
+  QString head = QStringLiteral("<thead><tr>");
+  QString row = QStringLiteral("<tr>");
+  QString foot = QStringLiteral("<tr>");
+  bool labelPlaced = false;
+  for (const TColumnFit& c : columns) {
+    const TFieldDef& f = set->FieldDef(c.Field);
+    const QString field = name + QLatin1Char('.') + f.Name;
+    const QString align = IsNumber(f.Kind) ? QStringLiteral(" align=\"right\"") : QString();
+    const QString caption = f.Caption.isEmpty() ? f.Name : f.Caption;
+    // A short caption is kept on one line; a long one may wrap between its words.
+    const bool shortCaption = TextEm(caption) * 11 / 10 <= (wrap ? c.Least : c.Need);
+    head += QStringLiteral("<th width=\"%1%\" bgcolor=\"#e8e8e8\"%2>%3</th>")
+                .arg(QString::number(100.0 * (wrap ? c.Least : c.Need) / total, 'f', 1),
+                     shortCaption ? noWrap : QString(), caption.toHtmlEscaped());
+    row += QStringLiteral("<td%1%2>[%3]</td>").arg(align, c.NoWrap ? noWrap : QString(), field);
+    if (f.Kind == TFieldKind::Float) {
+      foot += QStringLiteral("<td align=\"right\"%1><b>[SUM(%2)]</b></td>").arg(noWrap, field);
+    } else if (!labelPlaced) {
+      foot += QStringLiteral("<td%1><b>合计</b></td>").arg(noWrap);
+      labelPlaced = true;
+    } else {
+      foot += QStringLiteral("<td></td>");
+    }
+  }
+  head += QStringLiteral("</tr></thead>\n");
+  row += QStringLiteral("</tr>\n");
+  foot += QStringLiteral("</tr>\n");
+  return QStringLiteral("<table border=\"1\" width=\"100%\" cellspacing=\"0\" cellpadding=\"3\">\n") + head +
+         row + (anySum ? foot : QString()) + QStringLiteral("</table>\n");
 }
 
 }  // namespace
@@ -156,77 +269,42 @@ bool TRepTemplate::FromBytes(const QByteArray& bytes, TRepTemplate* out) {
 }
 
 TRepTemplate TRepTemplate::DefaultLayout(const TRepData& data, const QString& title) {
+  TRepTemplate t;
+  QVector<QVector<TColumnFit>> tables(data.DataSetCount());
+  for (int s = 0; s < data.DataSetCount(); ++s) tables[s] = ColumnFits(data, s);
+  const TTableFit fit = FitTables(tables, t.Page);
+  t.Page.Landscape = fit.Landscape;
+
   QString html =
       QStringLiteral(
-          "<html><head><meta charset=\"utf-8\" /></head><body style=\"font-size:9pt;\">\n"
+          "<html><head><meta charset=\"utf-8\" /></head><body style=\"font-size:%2pt;\">\n"
           "<p align=\"center\" style=\"margin-bottom:4px; font-size:16pt; font-weight:600;\">%1</p>\n"
           "<p align=\"center\" style=\"margin-bottom:6px; font-size:11pt;\">[u_Company]</p>\n"
           "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\"><tr>"
           "<td>制表人: [u_Operator]</td><td align=\"right\">打印时间: [Now:yyyy-MM-dd "
           "HH:mm]</td></tr></table>\n")
-          .arg(title.toHtmlEscaped());
-  int totalUnits = 0;
+          .arg(title.toHtmlEscaped(), QString::number(fit.FontSize));
   for (int s = 0; s < data.DataSetCount(); ++s) {
-    int units = 0;
-    const QString table = DataTableHtml(data, s, &units);
+    const QString table = TableHtml(data, s, tables.at(s), fit.Wrap);
     if (table.isEmpty()) continue;
-    totalUnits = qMax(totalUnits, units);
     html += QStringLiteral("<p style=\"margin-top:6px;\"></p>\n") + table +
             QStringLiteral("<p align=\"right\">共 [COUNT(%1)] 条记录</p>\n").arg(data.DataSetName(s));
   }
   html += QStringLiteral("</body></html>\n");
 
-  TRepTemplate t;
   t.Body = html;
   t.Footer = QStringLiteral("第 [Page#] 页 / 共 [TotalPages#] 页");
-  t.Page.Landscape = totalUnits > 110;
   return t;
 }
 
 QString TRepTemplate::DataTableHtml(const TRepData& data, int index, int* units) {
-  const TDataTable* set = data.DataSetAt(index);
-  const QString name = data.DataSetName(index);
-  QVector<int> columns;
-  for (int c = 0; c < set->FieldCount(); ++c)
-    if (set->FieldDef(c).Visible && set->FieldDef(c).Kind != TFieldKind::Blob) columns.append(c);
-  if (columns.isEmpty()) return {};
-
-  QVector<int> widths;
-  int sum = 0;
-  bool anySum = false;
-  for (int c : columns) {
-    widths.append(ColumnUnits(set->FieldDef(c)));
-    sum += widths.last();
-    anySum = anySum || set->FieldDef(c).Kind == TFieldKind::Float;
+  const QVector<TColumnFit> columns = ColumnFits(data, index);
+  if (units) {
+    int sum = 0;
+    for (const TColumnFit& c : columns) sum += (c.Need + 49) / 50;
+    *units = sum;
   }
-  if (units) *units = sum;
-
-  QString head = QStringLiteral("<thead><tr>");
-  QString row = QStringLiteral("<tr>");
-  QString foot = QStringLiteral("<tr>");
-  bool labelPlaced = false;
-  for (int i = 0; i < columns.size(); ++i) {
-    const TFieldDef& f = set->FieldDef(columns.at(i));
-    const QString field = name + QLatin1Char('.') + f.Name;
-    const QString align = IsNumber(f.Kind) ? QStringLiteral(" align=\"right\"") : QString();
-    head += QStringLiteral("<th width=\"%1%\" bgcolor=\"#e8e8e8\">%2</th>")
-                .arg(QString::number(100.0 * widths.at(i) / sum, 'f', 1),
-                     (f.Caption.isEmpty() ? f.Name : f.Caption).toHtmlEscaped());
-    row += QStringLiteral("<td%1>[%2]</td>").arg(align, field);
-    if (f.Kind == TFieldKind::Float) {
-      foot += QStringLiteral("<td align=\"right\"><b>[SUM(%1)]</b></td>").arg(field);
-    } else if (!labelPlaced) {
-      foot += QStringLiteral("<td><b>合计</b></td>");
-      labelPlaced = true;
-    } else {
-      foot += QStringLiteral("<td></td>");
-    }
-  }
-  head += QStringLiteral("</tr></thead>\n");
-  row += QStringLiteral("</tr>\n");
-  foot += QStringLiteral("</tr>\n");
-  return QStringLiteral("<table border=\"1\" width=\"100%\" cellspacing=\"0\" cellpadding=\"3\">\n") + head +
-         row + (anySum ? foot : QString()) + QStringLiteral("</table>\n");
+  return TableHtml(data, index, columns, false);
 }
 
 QString TRepTemplate::GroupTitle(int groupId) {

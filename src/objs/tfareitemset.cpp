@@ -1,11 +1,9 @@
 #include "objs/tfareitemset.h"
 
 #include "data/eylerror.h"
-#include "data/listpatch.h"
 #include "data/recordconventions.h"
 #include "data/tcustomwhere.h"
 #include "data/tdatabase.h"
-#include "objs/recordfields.h"
 
 namespace {
 
@@ -55,20 +53,35 @@ QString FareItemRefusal(const RFareItem& item) {
   return {};
 }
 
-TFareItemSet::TFareItemSet(QObject* owner) : TQuerySet(owner) {
-  AddField(TFieldKind::Integer, QStringLiteral("Id"), -1, false, QString());
-  AddField(TFieldKind::WideText, QStringLiteral("Name"), 50, true, QStringLiteral("费用名称")).DisplayWidth =
-      120;
-  AddField(TFieldKind::Integer, QStringLiteral("KindId"), -1, false, QString());
-  AddField(TFieldKind::WideText, QStringLiteral("KindName"), 30, true, QStringLiteral("收费方式"))
-      .DisplayWidth = 110;
-  AddField(TFieldKind::Float, QStringLiteral("Price"), -1, true, QStringLiteral("单位价格"));
-  AddField(TFieldKind::Integer, QStringLiteral("Periods"), -1, true, QStringLiteral("收费周期(月)"))
-      .DisplayWidth = 90;
-  AddField(TFieldKind::Float, QStringLiteral("FineRate"), -1, true, QStringLiteral("滞纳金日比例(%)"))
-      .DisplayWidth = 110;
-  AddField(TFieldKind::WideText, QStringLiteral("Notes"), 50, true, QStringLiteral("说明")).DisplayWidth =
-      160;
+const TRecordDesc<RFareItem>& TFareItemSet::Desc() {
+  static const TRecordDesc<RFareItem> d = [] {
+    const TDocumentStatements& doc = Statements();
+    TRecordDesc<RFareItem> d({doc.MasterTable, QStringLiteral("Id"), doc.MasterInsert, doc.MasterUpdate,
+                              QStringLiteral("delete from fareitems where Id=:Id")});
+    d.Key(&RFareItem::Id);
+    d.Text(&RFareItem::Name, "Name", 50, "费用名称").Width(120);
+    d.Int(&RFareItem::KindId, "KindId").Hidden();
+    d.Text(&RFareItem::KindName, "KindName", 30, "收费方式").Width(110).Joined();
+    d.Real(&RFareItem::Price, "Price", "单位价格");
+    d.Int(&RFareItem::Periods, "Periods", "收费周期(月)").Width(90);
+    d.Real(&RFareItem::FineRate, "FineRate", "滞纳金日比例(%)").Width(110);
+    d.Text(&RFareItem::Notes, "Notes", 50, "说明").Width(160);
+    return d;
+  }();
+  return d;
+}
+
+const TRecordDesc<RFarePrice>& TFareItemSet::TierDesc() {
+  static const TRecordDesc<RFarePrice> d = [] {
+    TRecordDesc<RFarePrice> d;
+    d.Key(&RFarePrice::Id);
+    d.Int(&RFarePrice::ItemId, "ItemId");
+    d.Real(&RFarePrice::PosA, "PosA", "使用量左区间");
+    d.Real(&RFarePrice::PosB, "PosB", "使用量右区间");
+    d.Real(&RFarePrice::Price, "Price", "区间价格");
+    return d;
+  }();
+  return d;
 }
 
 QString TFareItemSet::SqlForFilter(int filter) {
@@ -91,33 +104,6 @@ RFareItem TFareItemSet::AsData() {
   return r;
 }
 
-RFareItem TFareItemSet::LoadRecord() {
-  RFareItem r;
-  r.Id = IdFld().AsInteger();
-  r.Name = NameFld().AsString();
-  r.KindId = KindIdFld().AsInteger();
-  r.KindName = KindNameFld().AsString();
-  r.Price = NullableFloat(PriceFld());
-  r.Periods = PeriodsFld().AsInteger();
-  r.FineRate = NullableFloat(FineRateFld());
-  r.Notes = NotesFld().AsString();
-  return r;
-}
-
-void TFareItemSet::StoreRecord(const RFareItem& r) {
-  const bool browsing = State() == TState::Browse;
-  if (browsing) Edit();
-  IdFld().SetValue(r.Id);
-  NameFld().SetValue(r.Name);
-  KindIdFld().SetValue(r.KindId);
-  KindNameFld().SetValue(r.KindName);
-  PriceFld().SetValue(NullParam(r.Price));
-  PeriodsFld().SetValue(r.Periods);
-  FineRateFld().SetValue(NullParam(r.FineRate));
-  NotesFld().SetValue(r.Notes);
-  if (browsing) Post();
-}
-
 bool TFareItemSet::LoadDocument(int id, RFareItem& r) {
   r = RFareItem();
   TFareItemSet item;
@@ -129,16 +115,14 @@ bool TFareItemSet::LoadDocument(int id, RFareItem& r) {
   RFareItem loaded = item.LoadRecord();
   // Tiers are matched in this order, so it is fixed (by key) on every engine.
   TRecordSet tiers;
+  TierDesc().Declare(tiers, 0);
   if (tiers.Open(QStringLiteral("select * from fareprices where ItemId=:ItemId order by Id"),
                  {MakeParam(QStringLiteral("ItemId"), id)}) < 0)
     return false;
+  loaded.Prices.reserve(tiers.RecordCount());
   for (tiers.First(); !tiers.Eof(); tiers.Next()) {
     RFarePrice p;
-    p.Id = tiers.FieldByName(QStringLiteral("Id")).AsInteger();
-    p.ItemId = tiers.FieldByName(QStringLiteral("ItemId")).AsInteger();
-    p.PosA = NullableFloat(tiers.FieldByName(QStringLiteral("PosA")));
-    p.PosB = NullableFloat(tiers.FieldByName(QStringLiteral("PosB")));
-    p.Price = NullableFloat(tiers.FieldByName(QStringLiteral("Price")));
+    TierDesc().Load(tiers, p);
     loaded.Prices.append(p);
   }
   r = loaded;
@@ -148,42 +132,12 @@ bool TFareItemSet::LoadDocument(int id, RFareItem& r) {
 bool TFareItemSet::SaveDocument(RFareItem& r, QString* message) {
   const QString refusal = FareItemRefusal(r);
   if (!refusal.isEmpty()) throw EYlError(refusal);
-  TDocumentBinding b;
-  b.MasterKey = &r.Id;
-  b.MasterParams = [&r](bool) {
-    return TDBParameters{MakeParam(QStringLiteral("Name"), r.Name),
-                         MakeParam(QStringLiteral("KindId"), r.KindId),
-                         MakeParam(QStringLiteral("Price"), NullParam(r.Price)),
-                         MakeParam(QStringLiteral("Periods"), r.Periods),
-                         MakeParam(QStringLiteral("FineRate"), NullParam(r.FineRate)),
-                         MakeParam(QStringLiteral("Notes"), r.Notes)};
-  };
-  b.LineCount = r.Prices.size();
-  b.LineKey = [&r](int i) -> int& { return r.Prices[i].Id; };
-  b.LineParams = [&r](int i) {
-    const RFarePrice& p = r.Prices.at(i);
-    return TDBParameters{MakeParam(QStringLiteral("PosA"), NullParam(p.PosA)),
-                         MakeParam(QStringLiteral("PosB"), NullParam(p.PosB)),
-                         MakeParam(QStringLiteral("Price"), NullParam(p.Price))};
-  };
+  TDocumentBinding b = BindDocument(Statements(), Desc(), r, TierDesc(), r.Prices);
   if (!::SaveDocument(Statements(), b, message)) return false;
   for (RFarePrice& p : r.Prices) p.ItemId = r.Id;
   return true;
 }
 
 bool TFareItemSet::DeleteRecord(int id) {
-  TTransaction tx(TheDatabase());
-  const bool deleted = DeleteDocument(Statements(), id);
-  tx.Commit();
-  return deleted;
-}
-
-bool TFareItemSet::SaveToList(RFareItem& r) {
-  if (!SaveDocument(r)) return false;
-  PatchListRow(*this, QStringLiteral("Id"), r.Id, [&] { StoreRecord(r); });
-  return true;
-}
-
-bool TFareItemSet::DeleteCurrentRecord() {
-  return DeleteListRow(*this, QStringLiteral("Id"), &TFareItemSet::DeleteRecord, [this] { Delete(); });
+  return DeleteDocument(Statements(), id);
 }

@@ -5,6 +5,8 @@
 #include <QVector>
 
 #include "data/tqueryset.h"
+#include "data/trecorddesc.h"
+#include "data/ttableset.h"
 
 // One tier of a fee item's price (区间价格): usage from PosA to PosB, both inclusive, costs Price
 // per unit. An empty bound is open.
@@ -48,7 +50,9 @@ double TierPrice(const RFareItem& item, double usage);
 QString FareItemRefusal(const RFareItem& item);
 
 // Table fareitems joined to the charging method's name, as a list's local copy in key order.
-class TFareItemSet : public TQuerySet {
+// The item is a document with its tiers: reading the current row reads the item afresh with its
+// tiers, saving stores both in one transaction.
+class TFareItemSet : public TTableSet<TFareItemSet, RFareItem, TQuerySet> {
   Q_OBJECT
 
  public:
@@ -56,7 +60,9 @@ class TFareItemSet : public TQuerySet {
       "select m.*, k.Name as KindName from (fareitems m left join farekinds k on k.Id=m.KindId)  %where  "
       "order by m.Id";
 
-  explicit TFareItemSet(QObject* owner = nullptr);
+  using TTableSet::TTableSet;
+  static const TRecordDesc<RFareItem>& Desc();
+  static const TRecordDesc<RFarePrice>& TierDesc();
 
   // The statement of Open: a filter above 0 keeps only metered items, below 0 every other item,
   // 0 keeps all.
@@ -73,26 +79,22 @@ class TFareItemSet : public TQuerySet {
   TField FineRateFld() { return FieldByName(QStringLiteral("FineRate")); }
   TField NotesFld() { return FieldByName(QStringLiteral("Notes")); }
 
-  // The current row's item read afresh with its tiers (LoadDocument of the row's key).
+  // The current row's item read afresh with its tiers (LoadDocument of the row's key); an empty
+  // item when there is no row. LoadRecord reads the row's own fields only; SetAsData and
+  // StoreRecord write the item's own fields (not its tiers) into the current row.
   RFareItem AsData();
-  // Writes the item's own fields (not its tiers) into the current row.
-  void SetAsData(const RFareItem& r) { StoreRecord(r); }
-  // The current row's fields only, without reading the database.
-  RFareItem LoadRecord();
-  void StoreRecord(const RFareItem& r);
 
   // Fills r with the item of that key and its tiers in key order. False (r empty) when there is
   // no such item.
   static bool LoadDocument(int id, RFareItem& r);
   // Stores the item and its tiers in one transaction; new item and tiers get max+1 keys. Tiers no
   // longer listed are deleted. A refused item (FareItemRefusal) raises EYlError before anything is
-  // written; statement errors roll back and raise. False with message when a row went missing.
+  // written; statement errors roll back and raise. False with message when a row went missing;
+  // the keys handed out are then taken back.
   static bool SaveDocument(RFareItem& r, QString* message = nullptr);
-  // Deletes the item and its tiers in one transaction; true when the item row went.
+  // The save of the list's save handler: SaveDocument.
+  static bool SaveRecord(RFareItem& r) { return SaveDocument(r); }
+  // Deletes the item and its tiers in one transaction; true when the item row went. Meters, bills
+  // and readings of the item keep its key.
   static bool DeleteRecord(int id);
-
-  // The item dialog's save handler: saves and mirrors the item into the local copy.
-  bool SaveToList(RFareItem& r);
-  // Asks, deletes the current row's item and removes the row.
-  bool DeleteCurrentRecord();
 };

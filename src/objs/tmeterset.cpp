@@ -1,10 +1,8 @@
 #include "objs/tmeterset.h"
 
 #include "data/eylerror.h"
-#include "data/listpatch.h"
 #include "data/recordconventions.h"
 #include "data/tdatabase.h"
-#include "objs/recordfields.h"
 
 namespace {
 
@@ -82,20 +80,6 @@ void GuardReadings(const RMeter& r) {
     throw EYlError(QStringLiteral("该仪表已有抄表记录,不能更改仪表类型(费用项目)."));
 }
 
-RMeterShare LoadShare(TRecordSet& rs) {
-  RMeterShare s;
-  s.Id = rs.FieldByName(QStringLiteral("Id")).AsInteger();
-  s.MeterId = rs.FieldByName(QStringLiteral("MeterId")).AsInteger();
-  s.RoomId = rs.FieldByName(QStringLiteral("RoomId")).AsInteger();
-  s.RoomName = rs.FieldByName(QStringLiteral("RoomName")).AsString();
-  s.UnitNo = rs.FieldByName(QStringLiteral("UnitNo")).AsString();
-  s.HouseName = rs.FieldByName(QStringLiteral("HouseName")).AsString();
-  s.CommunityName = rs.FieldByName(QStringLiteral("CommunityName")).AsString();
-  s.BuildArea = rs.FieldByName(QStringLiteral("BuildArea")).AsFloat();
-  s.UseArea = rs.FieldByName(QStringLiteral("UseArea")).AsFloat();
-  return s;
-}
-
 }  // namespace
 
 QString MeterRefusal(const RMeter& meter, bool roomMeter) {
@@ -113,15 +97,11 @@ TMeterWhere::TMeterWhere(QObject* owner) : TCustomWhere(owner) {
 }
 
 QString TMeterWhere::Condition() {
-  QString cond;
-  const auto add = [&](const char* field, const char* fragment) {
-    if (!IsNull(QString::fromLatin1(field)))
-      cond += QString::fromLatin1(fragment).arg(FieldByName(QString::fromLatin1(field)).AsInteger());
-  };
-  add("Id", " and m.Id=%1");
-  add("ItemId", " and m.ItemId=%1");
-  add("HouseId", " and h.Id=%1");
-  add("CommunityId", " and o.Id=%1");
+  QString cond = BeginCondition();
+  AndInteger(cond, "Id", " and m.Id=%1");
+  AndInteger(cond, "ItemId", " and m.ItemId=%1");
+  AndInteger(cond, "HouseId", " and h.Id=%1");
+  AndInteger(cond, "CommunityId", " and o.Id=%1");
   if (!IsNull(QStringLiteral("ShareIf")))
     cond += FieldByName(QStringLiteral("ShareIf")).AsBoolean()
                 ? QStringLiteral(" and m.RoomId is null")
@@ -129,33 +109,44 @@ QString TMeterWhere::Condition() {
   return cond;
 }
 
-TMeterSet::TMeterSet(QObject* owner) : TRecordSet(owner), m_where(new TMeterWhere(this)) {
-  AddField(TFieldKind::Integer, QStringLiteral("Id"), -1, false, QString());
-  AddField(TFieldKind::WideText, QStringLiteral("Code"), 50, true, QStringLiteral("表号")).DisplayWidth = 90;
-  AddField(TFieldKind::Integer, QStringLiteral("ItemId"), -1, false, QString());
-  AddField(TFieldKind::WideText, QStringLiteral("ItemName"), 50, true, QStringLiteral("费用项目"))
-      .DisplayWidth = 100;
-  AddField(TFieldKind::Integer, QStringLiteral("RoomId"), -1, false, QString());
-  AddField(TFieldKind::WideText, QStringLiteral("RoomName"), 30, true, QStringLiteral("房号")).DisplayWidth =
-      70;
-  AddField(TFieldKind::WideText, QStringLiteral("UnitNo"), 30, true, QStringLiteral("单元")).DisplayWidth =
-      60;
-  AddField(TFieldKind::WideText, QStringLiteral("HouseName"), 50, true, QStringLiteral("楼宇")).DisplayWidth =
-      90;
-  AddField(TFieldKind::WideText, QStringLiteral("CommunityName"), 50, true, QStringLiteral("小区"))
-      .DisplayWidth = 110;
-  AddField(TFieldKind::Integer, QStringLiteral("ShareStyleId"), -1, false, QString());
-  AddField(TFieldKind::WideText, QStringLiteral("ShareStyleName"), 30, true, QStringLiteral("分摊方式"))
-      .DisplayWidth = 90;
+const TRecordDesc<RMeter>& TMeterSet::Desc() {
+  static const TRecordDesc<RMeter> d = [] {
+    const TDocumentStatements& doc = Statements();
+    TRecordDesc<RMeter> d({doc.MasterTable, QStringLiteral("Id"), doc.MasterInsert, doc.MasterUpdate,
+                           QStringLiteral("delete from meters where Id=:Id")});
+    d.Key(&RMeter::Id);
+    d.Text(&RMeter::Code, "Code", 50, "表号").Width(90);
+    d.Int(&RMeter::ItemId, "ItemId").Hidden();
+    d.Text(&RMeter::ItemName, "ItemName", 50, "费用项目").Width(100).Joined();
+    d.Int(&RMeter::RoomId, "RoomId").Hidden();
+    d.Text(&RMeter::RoomName, "RoomName", 30, "房号").Width(70).Joined();
+    d.Text(&RMeter::UnitNo, "UnitNo", 30, "单元").Width(60);
+    d.Text(&RMeter::HouseName, "HouseName", 50, "楼宇").Width(90).Joined();
+    d.Text(&RMeter::CommunityName, "CommunityName", 50, "小区").Width(110).Joined();
+    d.Int(&RMeter::ShareStyleId, "ShareStyleId").Hidden();
+    d.Text(&RMeter::ShareStyleName, "ShareStyleName", 30, "分摊方式").Width(90).Joined();
+    d.Int(&RMeter::HouseId, "HouseId").Hidden();
+    d.Int(&RMeter::CommunityId, "CommunityId").Hidden();
+    return d;
+  }();
+  return d;
 }
 
-QString TMeterSet::SqlForWhere() {
-  return TCustomWhere::ApplyWhere(QString::fromUtf8(SqlTemplate), m_where->Condition(),
-                                  QString::fromUtf8(Placeholder));
-}
-
-int TMeterSet::Open() {
-  return TRecordSet::Open(SqlForWhere());
+const TRecordDesc<RMeterShare>& TMeterSet::ShareDesc() {
+  static const TRecordDesc<RMeterShare> d = [] {
+    TRecordDesc<RMeterShare> d;
+    d.Key(&RMeterShare::Id);
+    d.Int(&RMeterShare::MeterId, "MeterId");
+    d.Int(&RMeterShare::RoomId, "RoomId");
+    d.Text(&RMeterShare::RoomName, "RoomName", 30, "房号").Joined();
+    d.Text(&RMeterShare::UnitNo, "UnitNo", 30, "单元").Joined();
+    d.Text(&RMeterShare::HouseName, "HouseName", 50, "楼宇").Joined();
+    d.Text(&RMeterShare::CommunityName, "CommunityName", 50, "小区").Joined();
+    d.Real(&RMeterShare::BuildArea, "BuildArea", "建筑面积").Joined();
+    d.Real(&RMeterShare::UseArea, "UseArea", "使用面积").Joined();
+    return d;
+  }();
+  return d;
 }
 
 RMeter TMeterSet::AsData() {
@@ -164,68 +155,29 @@ RMeter TMeterSet::AsData() {
   return r;
 }
 
-void TMeterSet::StoreRecord(const RMeter& r) {
-  const bool browsing = State() == TState::Browse;
-  if (browsing) Edit();
-  IdFld().SetValue(r.Id);
-  CodeFld().SetValue(r.Code);
-  ItemIdFld().SetValue(NullParam(r.ItemId));
-  ItemNameFld().SetValue(r.ItemName);
-  RoomIdFld().SetValue(NullParam(r.RoomId));
-  RoomNameFld().SetValue(r.RoomName);
-  UnitNoFld().SetValue(r.UnitNo);
-  HouseNameFld().SetValue(r.HouseName);
-  CommunityNameFld().SetValue(r.CommunityName);
-  ShareStyleIdFld().SetValue(NullParam(r.ShareStyleId));
-  ShareStyleNameFld().SetValue(r.ShareStyleName);
-  if (browsing) Post();
-}
-
 bool TMeterSet::LoadDocument(int id, RMeter& r) {
   r = RMeter();
-  TRecordSet rs;
-  if (rs.Open(LoadSql, {MakeParam(QStringLiteral("Id"), id)}) != 1) return false;
-  RMeter m;
-  m.Id = rs.FieldByName(QStringLiteral("Id")).AsInteger();
-  m.Code = rs.FieldByName(QStringLiteral("Code")).AsString();
-  m.ItemId = rs.FieldByName(QStringLiteral("ItemId")).AsInteger();
-  m.ItemName = rs.FieldByName(QStringLiteral("ItemName")).AsString();
-  m.RoomId = NullableInt(rs.FieldByName(QStringLiteral("RoomId")));
-  m.HouseId = NullableInt(rs.FieldByName(QStringLiteral("HouseId")));
-  m.CommunityId = NullableInt(rs.FieldByName(QStringLiteral("CommunityId")));
-  m.RoomName = rs.FieldByName(QStringLiteral("RoomName")).AsString();
-  m.UnitNo = rs.FieldByName(QStringLiteral("UnitNo")).AsString();
-  m.HouseName = rs.FieldByName(QStringLiteral("HouseName")).AsString();
-  m.CommunityName = rs.FieldByName(QStringLiteral("CommunityName")).AsString();
-  m.ShareStyleId = NullableInt(rs.FieldByName(QStringLiteral("ShareStyleId")));
-  m.ShareStyleName = rs.FieldByName(QStringLiteral("ShareStyleName")).AsString();
+  TMeterSet one;
+  if (one.TRecordSet::Open(LoadSql, {MakeParam(QStringLiteral("Id"), id)}) != 1) return false;
+  RMeter m = one.LoadRecord();
+  m.ItemId = m.ItemId.toInt();  // a meter without item reads as item 0
 
   // Shares in key order, so the share list reads the same on every engine.
   TRecordSet shares;
+  ShareDesc().Declare(shares, 0);
   if (shares.Open(SharesSql, {MakeParam(QStringLiteral("MeterId"), id)}) < 0) return false;
   m.Shares.reserve(shares.RecordCount());
-  for (shares.First(); !shares.Eof(); shares.Next()) m.Shares.append(LoadShare(shares));
+  for (shares.First(); !shares.Eof(); shares.Next()) {
+    RMeterShare s;
+    ShareDesc().Load(shares, s);
+    m.Shares.append(s);
+  }
   r = m;
   return true;
 }
 
 bool TMeterSet::SaveDocument(RMeter& r, QString* message) {
-  TDocumentBinding b;
-  b.MasterKey = &r.Id;
-  b.MasterParams = [&r](bool) {
-    return TDBParameters{MakeParam(QStringLiteral("Code"), r.Code),
-                         MakeParam(QStringLiteral("ItemId"), NullParam(r.ItemId)),
-                         MakeParam(QStringLiteral("HouseId"), NullParam(r.HouseId)),
-                         MakeParam(QStringLiteral("CommunityId"), NullParam(r.CommunityId)),
-                         MakeParam(QStringLiteral("UnitNo"), r.UnitNo),
-                         MakeParam(QStringLiteral("RoomId"), NullParam(r.RoomId)),
-                         MakeParam(QStringLiteral("ShareStyleId"), NullParam(r.ShareStyleId))};
-  };
-  b.LineCount = r.Shares.size();
-  b.LineKey = [&r](int i) -> int& { return r.Shares[i].Id; };
-  b.LineParams = [&r](int i) {
-    return TDBParameters{MakeParam(QStringLiteral("RoomId"), r.Shares.at(i).RoomId)};
-  };
+  TDocumentBinding b = BindDocument(Statements(), Desc(), r, ShareDesc(), r.Shares);
   b.Guard = [&r] { GuardReadings(r); };
   if (!::SaveDocument(Statements(), b, message)) return false;
   for (RMeterShare& s : r.Shares) s.MeterId = r.Id;
@@ -233,11 +185,9 @@ bool TMeterSet::SaveDocument(RMeter& r, QString* message) {
 }
 
 bool TMeterSet::DeleteRecord(int id) {
-  TTransaction tx(TheDatabase());
-  if (LockAndCountReadings(id)) throw EYlError(QStringLiteral("该仪表已有抄表记录,不能删除."));
-  const bool deleted = DeleteDocument(Statements(), id);
-  tx.Commit();
-  return deleted;
+  return DeleteDocument(Statements(), id, [id] {
+    if (LockAndCountReadings(id)) throw EYlError(QStringLiteral("该仪表已有抄表记录,不能删除."));
+  });
 }
 
 bool TMeterSet::FindNextByCode(const QString& code, int itemId, bool isPublic, RMeter& r, int currentId) {
@@ -257,14 +207,4 @@ bool TMeterSet::FindNextByCode(const QString& code, int itemId, bool isPublic, R
   rs.Next();
   const int next = rs.Fields(1).AsInteger();
   return LoadDocument(next, r);
-}
-
-bool TMeterSet::SaveToList(RMeter& r) {
-  if (!SaveDocument(r)) return false;
-  PatchListRow(*this, QStringLiteral("Id"), r.Id, [&] { StoreRecord(r); });
-  return true;
-}
-
-bool TMeterSet::DeleteCurrentRecord() {
-  return DeleteListRow(*this, QStringLiteral("Id"), &TMeterSet::DeleteRecord, [this] { Delete(); });
 }

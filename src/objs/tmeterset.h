@@ -5,7 +5,8 @@
 #include <QVector>
 
 #include "data/tcustomwhere.h"
-#include "data/trecordset.h"
+#include "data/trecorddesc.h"
+#include "data/ttableset.h"
 
 // One room that shares a public meter's consumption. The names and areas are read from the room
 // (areas 0 when the room has none) for the allocation by area.
@@ -63,8 +64,10 @@ class TMeterWhere : public TCustomWhere {
 };
 
 // Table meters joined to fee item, room, building, community and allocation method, as a list's
-// local copy ordered by community, building, room and meter key.
-class TMeterSet : public TRecordSet {
+// local copy ordered by community, building, room and meter key. The meter's building and
+// community keys are carried as hidden columns after the shown ones, so that the one description
+// loads the whole meter and binds its save.
+class TMeterSet : public TFilteredSet<TMeterSet, RMeter, TMeterWhere> {
   Q_OBJECT
 
  public:
@@ -77,12 +80,9 @@ class TMeterSet : public TRecordSet {
       " left join sharestyle a on a.Id=m.ShareStyleId)  %where  order by o.Id, h.Id, r.Id, m.Id";
   static constexpr const char* Placeholder = " %where ";
 
-  explicit TMeterSet(QObject* owner = nullptr);
-
-  TMeterWhere* Where() { return m_where; }
-  QString SqlForWhere();
-  // Loads the meters the filter selects; the row count, or -1 after the SQL error box.
-  int Open();
+  using TFilteredSet::TFilteredSet;
+  static const TRecordDesc<RMeter>& Desc();
+  static const TRecordDesc<RMeterShare>& ShareDesc();
 
   TField IdFld() { return FieldByName(QStringLiteral("Id")); }
   TField CodeFld() { return FieldByName(QStringLiteral("Code")); }
@@ -96,20 +96,21 @@ class TMeterSet : public TRecordSet {
   TField ShareStyleIdFld() { return FieldByName(QStringLiteral("ShareStyleId")); }
   TField ShareStyleNameFld() { return FieldByName(QStringLiteral("ShareStyleName")); }
 
-  // The current row's meter read afresh with its shares (LoadDocument of the row's key).
+  // The current row's meter read afresh with its shares (LoadDocument of the row's key); an
+  // empty meter when there is no row.
   RMeter AsData();
-  void SetAsData(const RMeter& r) { StoreRecord(r); }
-  // Writes every field of the set from the record.
-  void StoreRecord(const RMeter& r);
 
-  // Fills r with the meter of that key and its shares. False (r empty) when there is none.
+  // Fills r with the meter of that key and its shares in key order (ItemId 0 for a meter
+  // without item). False (r empty) when there is none.
   static bool LoadDocument(int id, RMeter& r);
   // Stores the meter and its shares in one transaction; shares no longer listed are deleted.
   // While the stored meter has readings its room, its kind and its fee item are kept: a change
   // of them raises EYlError and nothing is written (number, place, shares and allocation method
   // stay editable). Statement errors roll back and raise. False with message when a row went
-  // missing.
+  // missing; the keys handed out are then taken back.
   static bool SaveDocument(RMeter& r, QString* message = nullptr);
+  // The save of the list's save handler: SaveDocument.
+  static bool SaveRecord(RMeter& r) { return SaveDocument(r); }
   // Deletes the meter and its shares in one transaction; true when the meter row went. A meter
   // with readings is kept: raises EYlError (its charges would drop out of the dues).
   static bool DeleteRecord(int id);
@@ -118,12 +119,4 @@ class TMeterSet : public TRecordSet {
   // number whose key is currentId or above (currentId 0: the first of that number). False when
   // no meter has that number or the current one is the last.
   static bool FindNextByCode(const QString& code, int itemId, bool isPublic, RMeter& r, int currentId = 0);
-
-  // The meter dialog's save handler: saves and mirrors the meter into the local copy.
-  bool SaveToList(RMeter& r);
-  // Asks, deletes the current row's meter and removes the row.
-  bool DeleteCurrentRecord();
-
- private:
-  TMeterWhere* m_where;
 };

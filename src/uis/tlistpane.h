@@ -25,10 +25,21 @@ struct TListButtons {
   QString closeCaption = QStringLiteral("退出");
 };
 
+// The buttons of a list once they are made (the window's and the pane's).
+struct TListActions {
+  QAction* actAdd1 = nullptr;
+  QAction* actEdit1 = nullptr;
+  QAction* actDelete1 = nullptr;
+  QAction* actRefresh1 = nullptr;
+  QAction* actPrint1 = nullptr;
+  QAction* actExport1 = nullptr;
+  QAction* actClose1 = nullptr;
+};
+
 // The body of a list window: the toolbar on top and below it the panel, which holds the grid
 // and, for a window over the register, the register tree on its left. The window creates its
 // grid on GridPanel() and hands it with its list to SetList.
-class TListPane : public QWidget {
+class TListPane : public QWidget, public TListActions {
   Q_OBJECT
 
  public:
@@ -37,13 +48,6 @@ class TListPane : public QWidget {
 
   TylToolBar* ToolBar1 = nullptr;
   TTreeView* TreeView1 = nullptr;
-  QAction* actAdd1 = nullptr;
-  QAction* actEdit1 = nullptr;
-  QAction* actDelete1 = nullptr;
-  QAction* actRefresh1 = nullptr;
-  QAction* actPrint1 = nullptr;
-  QAction* actExport1 = nullptr;
-  QAction* actClose1 = nullptr;
 
   // Below the toolbar: the tree's splitter, or the grid with anything put above it.
   QWidget* Panel() const { return m_panel; }

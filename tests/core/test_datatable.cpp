@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 #include "data/eylerror.h"
 #include "data/tcustomwhere.h"
 #include "data/tfootersum.h"
@@ -278,6 +281,52 @@ TEST(CustomWhere, ResetMakesEveryFilterNullAndContributesNothing) {
   EXPECT_TRUE(w.IsNull("Name"));
   EXPECT_EQ(TCustomWhere::ApplyWhere("select * from rooms r %where", w.Condition()),
             QStringLiteral("select * from rooms r "));
+}
+
+}  // namespace
+
+namespace {
+
+// Real numbers show with fifteen significant digits, trailing zeros dropped, whichever way the
+// text is made: the quick way must give the very text of the 'g' form for every value.
+TEST(DataTable, FloatTextIsTheFifteenDigitForm) {
+  QVector<double> values = {0.0,
+                            -0.0,
+                            0.1,
+                            0.1 + 0.2,
+                            1.0 / 3,
+                            80.5,
+                            -12.75,
+                            1e-4,
+                            9.99e-5,
+                            1e-5,
+                            123456789012345,
+                            1e15,
+                            1e14,
+                            999999999999999.9,
+                            1e20,
+                            1e300,
+                            5e-324,
+                            1.7976931348623157e308,
+                            2.675,
+                            1250000.5,
+                            0.0001234,
+                            100,
+                            1234567.125,
+                            0.30000000000000004,
+                            123456.7890123456};
+  // Areas, prices and amounts as lists hold them, and values of every magnitude.
+  std::uint64_t x = 88172645463325252ull;
+  for (int i = 0; i < 200000; ++i) {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    const double unit = double(x % 1000000) / 1000000.0;
+    values << (i % 3 == 0 ? double(x % 100000) / 100.0 : unit * std::pow(10.0, double(int(x % 40) - 20)));
+  }
+  for (const double v : values) {
+    ASSERT_EQ(TDataTable::DisplayText(v, TFieldKind::Float), QString::number(v, 'g', 15)) << v;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "data/eylerror.h"
 #include "data/trecordset.h"
+#include "data/tschema.h"
+#include "data/tschemaupgrade.h"
 #include "feefixture.h"
 #include "objs/tmeterset.h"
 #include "objs/tsharelines.h"
@@ -108,6 +110,19 @@ TEST(MeterRefusals, RoomMeterNeedsItsRoom) {
   EXPECT_TRUE(MeterRefusal(m, false).isEmpty()) << "public meter";
   m.RoomId = 10;
   EXPECT_TRUE(MeterRefusal(m, true).isEmpty());
+}
+
+TEST(MeterColumns, ShownColumnsThenTheHiddenPlaceKeys) {
+  TMeterSet meters;
+  QStringList cols;
+  for (int c = 0; c < meters.FieldCount(); ++c) {
+    const TFieldDef& f = meters.FieldDef(c);
+    cols << QStringLiteral("%1 %2 %3").arg(f.Name, f.Visible ? "shown" : "hidden", f.Caption).trimmed();
+  }
+  EXPECT_EQ(cols, QStringList({"Id hidden", "Code shown 表号", "ItemId hidden", "ItemName shown 费用项目",
+                               "RoomId hidden", "RoomName shown 房号", "UnitNo shown 单元",
+                               "HouseName shown 楼宇", "CommunityName shown 小区", "ShareStyleId hidden",
+                               "ShareStyleName shown 分摊方式", "HouseId hidden", "CommunityId hidden"}));
 }
 
 TEST(MeterWhere, ConditionTextsInTheirOrder) {
@@ -444,4 +459,41 @@ TEST_P(MeterTest, ChangeWaitsForAReadingSavedOnAnotherWorkstation) {
   }
   EXPECT_THROW(TMeterSet::DeleteRecord(61), EYlError);
   EXPECT_EQ(Keys("meters", "Id=61"), QList<int>({61}));
+}
+
+// An older database gets its meter numbers compared byte by byte and indexed for stepping; the
+// meters it holds keep their data.
+TEST_P(MeterTest, UpgradeOrdersMeterNumbersByteByByte) {
+  for (const QString& t : TSchema::ExistingTables(Db()))
+    if (!t.startsWith(QLatin1String("sqlite_"))) Db().Execute(QStringLiteral("drop table %1").arg(t));
+  for (const QString& sql : TSchema::CreateStatements(Db().Engine())) Db().Execute(sql);
+  Db().ClearStatementCache();
+  const char* codes[] = {"a0", "B", "A1", "A-2", "10", "9"};
+  int id = 0;
+  for (const char* code : codes) {
+    ++id;
+    AddMeter(id, QString::fromLatin1(code), 2, 100 + id);
+  }
+  QString message;
+  ASSERT_TRUE(TSchemaUpgrade::Upgrade(Db(), &message)) << message.toStdString();
+
+  if (IsPg()) {
+    EXPECT_EQ(
+        Value("select collation_name from information_schema.columns where table_schema=current_schema() "
+              "and table_name='meters' and column_name='code'")
+            .toString(),
+        "C");
+    EXPECT_EQ(Value("select count(0) from pg_indexes where schemaname=current_schema() and "
+                    "indexname='ix_meters_itemcode'")
+                  .toInt(),
+              1);
+  } else {
+    EXPECT_EQ(Value("select count(0) from sqlite_master where name='ix_meters_itemcode'").toInt(), 1);
+  }
+  QStringList order;
+  RMeter m;
+  ASSERT_TRUE(TMeterSet::LoadDocument(5, m));  // "10"
+  order << m.Code;
+  while (TMeterSet::FindNextByCode(m.Code, 2, false, m, m.Id)) order << m.Code;
+  EXPECT_EQ(order, QStringList({"10", "9", "A-2", "A1", "B", "a0"}));
 }

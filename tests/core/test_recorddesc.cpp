@@ -143,6 +143,31 @@ TEST_P(RecordDescTest, AFailedHookOrStatementLeavesTheKeyAndTheListAlone) {
   EXPECT_EQ(Count("sales"), 2);
 }
 
+// Opening keeps declared texts within their size and reads flags as booleans on both engines;
+// everything else stays as the driver gives it, nulls included.
+TEST_P(RecordDescTest, OpeningCutsSizedTextsAndReadsFlags) {
+  class TSized : public TRecordSet {
+   public:
+    TSized() {
+      AddField(TFieldKind::Integer, "Id", -1, false, QString());
+      AddField(TFieldKind::WideText, "Name", 2, true, QString());
+      AddField(TFieldKind::WideText, "Notes", 5, true, QString());
+      AddField(TFieldKind::Boolean, "High", -1, true, QString());
+    }
+  } set;
+  ASSERT_GE(set.Open("select Id, Name, Notes, case when FloorNo>5 then 1 else 0 end as High from rooms"
+                     " where Id in (10, 12) order by Id"),
+            0)
+      << Msgs().LastText().toStdString();
+  ASSERT_EQ(set.RecordCount(), 2);
+  EXPECT_EQ(set.FieldByName("Name").AsString(), "9");
+  EXPECT_TRUE(set.FieldByName("Notes").IsNull());
+  EXPECT_EQ(set.Cell(0, 3), QVariant(true));
+  set.Next();
+  EXPECT_EQ(set.FieldByName("Name").AsString(), "10") << "\"101\" cut to the declared two characters";
+  EXPECT_EQ(set.Cell(1, 3), QVariant(false));
+}
+
 // A master with lines, both described once, saved through the shared document save.
 struct RPriceLine {
   int Id = 0;

@@ -530,6 +530,30 @@ TEST_P(RegisterTest, TypedFilterTextSelectsExactlyTheRowsHoldingIt) {
   EXPECT_TRUE(Msgs().Shown().isEmpty());
 }
 
+// A contains pattern takes the value's pattern characters literally on both engines.
+TEST_P(RegisterTest, ContainsPatternMatchesPercentUnderscoreAndBackslashLiterally) {
+  AddRoom(60, "10%", 3, "1", 1);
+  AddRoom(61, "105", 3, "1", 1);
+  AddRoom(62, "a_b", 3, "1", 1);
+  AddRoom(63, "axb", 3, "1", 1);
+  AddRoom(64, "c\\d", 3, "1", 1);
+  struct TCase {
+    const char* Value;
+    QList<int> Rooms;
+  } const cases[] = {{"0%", {60}}, {"_", {62}}, {"\\", {64}}, {"a", {62, 63}}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Value);
+    TRecordSet rs;
+    ASSERT_GE(rs.Open("select Id from rooms where Name like :Name escape '\\' order by Id",
+                      {MakeParam("Name", TCustomWhere::ContainsPattern(c.Value))}),
+              0)
+        << Msgs().LastText().toStdString();
+    QList<int> got;
+    for (rs.First(); !rs.Eof(); rs.Next()) got << rs.Fields(0).AsInteger();
+    EXPECT_EQ(got, c.Rooms);
+  }
+}
+
 TEST(RegisterTreeData, NullEqualsNullAndKeysCompareByValue) {
   EXPECT_EQ(RTreeData(), RTreeData());
   EXPECT_EQ((RTreeData{1, QVariant()}), (RTreeData{qlonglong(1), QVariant()}));

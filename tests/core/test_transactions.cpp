@@ -395,7 +395,7 @@ TEST_P(TransactionTest, ASaveThatKeepsFailingSaysSoPlainly) {
       EXPECT_FALSE(text.contains(QLatin1String(technical), Qt::CaseInsensitive)) << technical;
   }
   if (locker) locker->End();
-  EXPECT_EQ(calls, IsPg() ? 6 : 0) << "the server's race is retried; a locked file's long wait is not";
+  EXPECT_EQ(calls, IsPg() ? 10 : 0) << "the server's race is retried; a locked file's long wait is not";
   EXPECT_EQ(doc.Id, 0) << "no key handed out";
   EXPECT_EQ(doc.LineKeys.at(0), 0);
   EXPECT_EQ(Count(Db(), "select count(*) from receipt where RoomId=1"), 0);

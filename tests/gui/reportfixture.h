@@ -49,10 +49,8 @@ class TTestRooms : public TYlClientDataSet {
 };
 
 // The text of a PDF as pdftotext reads it with its layout kept: each line with its runs of white
-// space folded to one blank. Qt's PDF writer names each glyph by the lowest code point the font
-// maps to it, and the CJK fonts draw a radical and the ideograph of the same shape with one glyph
-// (页 comes back as the radical ⻚), so radicals are read back as the ideograph the font gives the
-// same glyph. Empty when pdftotext is missing or fails.
+// space folded to one blank; exactly the code points a user copies or searches. Empty when
+// pdftotext is missing or fails.
 QString PdfText(const QString& file, int firstPage = 0, int lastPage = 0);
 
 // Readable QStrings in test failure messages.

@@ -223,14 +223,31 @@ TEST_F(Grid, ArrowKeysMoveRowsAndSkipHiddenColumns) {
   EXPECT_EQ(keys.at(5).at(0).toInt(), int(Qt::Key_Up));
 }
 
-TEST_F(Grid, PopupMenuHoldsTheSixCommandsInOrder) {
+// The popup holds the grid's commands; the filter dialog is offered beside sorting, so a user
+// reaches it from every list.
+TEST_F(Grid, PopupMenuHoldsTheCommandsInOrder) {
+  TGridRooms rooms;
   TylDBGrid grid;
+  grid.SetDataSet(&rooms);
   QStringList items;
-  for (QAction* a : grid.PopupMenuYl()->actions())
+  QAction* filter = nullptr;
+  for (QAction* a : grid.PopupMenuYl()->actions()) {
     items << (a->isSeparator() ? QStringLiteral("-") : a->text());
-  EXPECT_EQ(items, QStringList({"排序", "-", "列选择", "保存表格样式", "-", "导出到Excel文档",
+    if (a->text() == QStringLiteral("过滤...")) filter = a;
+  }
+  EXPECT_EQ(items, QStringList({"排序", "过滤...", "-", "列选择", "保存表格样式", "-", "导出到Excel文档",
                                 "导出到Html网页文件"}));
   EXPECT_EQ(grid.ActionExport()->text(), QStringLiteral("导出"));
+
+  ASSERT_NE(filter, nullptr);
+  bool shown = false;
+  WhenShown<TFltrDlgFrm>([&](TFltrDlgFrm* dlg) {
+    shown = true;
+    EXPECT_GT(dlg->FieldList()->count(), 0);
+    dlg->reject();
+  });
+  filter->trigger();
+  EXPECT_TRUE(shown);
 }
 
 // A missing right stops the command with the rights message before anything else happens.
@@ -466,6 +483,19 @@ TEST_F(Grid, ColumnChooserShowsAndHidesColumns) {
   grid.PickColumnsClick();
   EXPECT_FALSE(grid.ColumnVisible("UnitNo"));
   EXPECT_TRUE(grid.ColumnVisible("RoomNo"));
+
+  // A hidden column is still listed, unticked, so it can be shown again.
+  WhenShown<TxVisibleFrm>([](TxVisibleFrm* dlg) {
+    QTreeWidget* list = dlg->List();
+    EXPECT_EQ(list->topLevelItemCount(), 6);
+    if (list->topLevelItemCount() != 6) return dlg->reject();
+    EXPECT_EQ(list->topLevelItem(1)->text(0), QStringLiteral("单元"));
+    EXPECT_EQ(list->topLevelItem(1)->text(1), QString());
+    dlg->ToggleRow(1);
+    dlg->accept();
+  });
+  grid.PickColumnsClick();
+  EXPECT_TRUE(grid.ColumnVisible("UnitNo"));
   ASSERT_EQ(SharedRecordSet().Open("select count(*) from syscols"), 1);
   EXPECT_EQ(SharedRecordSet().Fields(0).AsInteger(), 0);
 }

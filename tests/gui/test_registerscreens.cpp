@@ -389,14 +389,30 @@ TEST_F(RegisterGuiTest, OwnersWindowStartsEmptyAndListsTheChosenNode) {
   Settle();
 }
 
+// The five list windows of the register, open at once; those still open close at the end.
+struct TListWindows {
+  TRoomInfoFrm* Rooms = TRoomInfoFrm::OpenRooms();
+  TRoomInfoFrm* Houses = TRoomInfoFrm::OpenHouses();
+  TRoomInfoFrm* Communities = TRoomInfoFrm::OpenCommunities();
+  TSaleListFrm* Owners = TSaleListFrm::Open();
+  TCheckinListFrm* Residents = TCheckinListFrm::Open();
+  // Watches the windows from the start: a test may close (and so free) some of them.
+  QList<QPointer<QWidget>> Watched{Rooms, Houses, Communities, Owners, Residents};
+  ~TListWindows() {
+    for (const QPointer<QWidget>& w : Watched)
+      if (w) w->close();
+    QTest::qWait(30);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+};
+
 // Each window's "打印" hands its list (and the owner and resident lists their filter objects)
 // to the print entry point under the window's report group.
 TEST_F(RegisterGuiTest, PrintButtonsHandTheirListsToThePrintEntryPoint) {
-  TRoomInfoFrm* rooms = TRoomInfoFrm::OpenRooms();
-  TRoomInfoFrm* houses = TRoomInfoFrm::OpenHouses();
-  TRoomInfoFrm* communities = TRoomInfoFrm::OpenCommunities();
-  TSaleListFrm* owners = TSaleListFrm::Open();
-  TCheckinListFrm* residents = TCheckinListFrm::Open();
+  const TListWindows w;
+  TRoomInfoFrm *rooms = w.Rooms, *houses = w.Houses, *communities = w.Communities;
+  TSaleListFrm* owners = w.Owners;
+  TCheckinListFrm* residents = w.Residents;
   const struct {
     const char* Name;
     QAction* Print;
@@ -434,9 +450,6 @@ TEST_F(RegisterGuiTest, PrintButtonsHandTheirListsToThePrintEntryPoint) {
   EXPECT_TRUE(
       Msgs().LastText().contains(QStringLiteral("对不起,您没有该功能的操作权限,请与管理员联系(10002).")))
       << Msgs().LastText().toStdString();
-  for (QWidget* w : std::initializer_list<QWidget*>{rooms, houses, communities, owners, residents})
-    w->close();
-  Settle();
 }
 
 TEST_F(RegisterGuiTest, TheFacadeOpensTheRegisterWindows) {
@@ -461,11 +474,10 @@ TEST_F(RegisterGuiTest, TheFacadeOpensTheRegisterWindows) {
 // Every list window shows its buttons in the same order, with its own captions and without the
 // ones it does not offer; a double click on the grid edits like "修改".
 TEST_F(RegisterGuiTest, ListWindowsShowTheirButtonsInOneOrder) {
-  TRoomInfoFrm* rooms = TRoomInfoFrm::OpenRooms();
-  TRoomInfoFrm* houses = TRoomInfoFrm::OpenHouses();
-  TRoomInfoFrm* communities = TRoomInfoFrm::OpenCommunities();
-  TSaleListFrm* owners = TSaleListFrm::Open();
-  TCheckinListFrm* residents = TCheckinListFrm::Open();
+  const TListWindows w;
+  TRoomInfoFrm *rooms = w.Rooms, *houses = w.Houses, *communities = w.Communities;
+  TSaleListFrm* owners = w.Owners;
+  TCheckinListFrm* residents = w.Residents;
   const struct {
     const char* Name;
     QWidget* Window;
@@ -506,8 +518,6 @@ TEST_F(RegisterGuiTest, ListWindowsShowTheirButtonsInOneOrder) {
   Settle();
   EXPECT_TRUE(closing.isNull());
   EXPECT_TRUE(communities->isVisible());
-  for (QWidget* w : std::initializer_list<QWidget*>{rooms, communities, owners, residents}) w->close();
-  Settle();
 }
 
 }  // namespace

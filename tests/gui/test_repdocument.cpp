@@ -1,16 +1,26 @@
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
 
 #include "data/toperator.h"
 #include "framework/tprojrep.h"
 #include "framework/trepdocument.h"
 #include "framework/trepxlsxwriter.h"
 #include "maint/tcompany.h"
+#include "maint/tdemoestate.h"
 #include "maint/trepdata.h"
 #include "maint/treptemplate.h"
+#include "objs/tsaleset.h"
 #include "reportfixture.h"
 #include "xlsxreader.h"
 
@@ -139,6 +149,93 @@ TEST(RepXlsx, EverySetWithVisibleColumnsBecomesASheet) {
 
   EXPECT_FALSE(TRepXlsxWriter::Write(dir.filePath("missing/x.xlsx"), data, &error));
   EXPECT_FALSE(error.isEmpty());
+}
+
+// The owners list printed with the default layout, over the demo estate.
+class OwnersReport : public TGuiDbTest {
+ protected:
+  void SetUp() override {
+    TGuiDbTest::SetUp();
+    QString message;
+    ASSERT_TRUE(TDemoEstate::Fill(message)) << message.toStdString();
+    ASSERT_GT(m_owners.Open(), 0);
+  }
+  TSaleSet m_owners;
+};
+
+// Room, contract, ID and phone numbers, amounts and dates never wrap inside, and short captions
+// stay on one line: the layout takes a smaller font or the landscape page instead.
+TEST_F(OwnersReport, DefaultLayoutNeverBreaksNumbersCodesOrDates) {
+  TRepData data;
+  data.AddDataSets({&m_owners, m_owners.Where()});
+  const TRepTemplate t = TRepTemplate::DefaultLayout(data, TRepTemplate::GroupTitle(1001));
+  TRepDocument doc(t, data);
+  ASSERT_GE(doc.LayoutPictures(96), 1);
+  const QTextDocument* laid = doc.Document();
+  ASSERT_NE(laid, nullptr);
+
+  // The owners table, printed in pieces of a hundred records; the first piece holds the captions.
+  QList<QTextTable*> pieces;
+  for (QTextFrame* f : laid->rootFrame()->childFrames())
+    if (auto* t = qobject_cast<QTextTable*>(f); t && t->columns() > 10) pieces.append(t);
+  ASSERT_FALSE(pieces.isEmpty()) << "the owners table";
+  auto lines = [](QTextTable* table, int row, int column) {
+    const QTextBlock b = table->cellAt(row, column).firstCursorPosition().block();
+    return b.layout() ? b.layout()->lineCount() : 0;
+  };
+  auto text = [](QTextTable* table, int row, int column) {
+    const QTextTableCell cell = table->cellAt(row, column);
+    QTextCursor c = cell.firstCursorPosition();
+    c.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    return c.selectedText();
+  };
+  const QSet<QString> unbroken{"房号",     "建筑面积", "合同编号", "合同金额", "合同日期",
+                               "身份证号", "业主电话", "业主手机", "单元"};
+  int checked = 0;
+  int cells = 0;
+  for (int c = 0; c < pieces.first()->columns(); ++c) {
+    const QString caption = text(pieces.first(), 0, c);
+    EXPECT_EQ(lines(pieces.first(), 0, c), 1) << "caption " << caption.toStdString() << " wraps";
+    if (!unbroken.contains(caption)) continue;
+    ++checked;
+    for (QTextTable* piece : pieces)
+      for (int r = piece == pieces.first() ? 1 : 0; r < piece->rows(); ++r, ++cells)
+        EXPECT_EQ(lines(piece, r, c), 1)
+            << caption.toStdString() << " " << text(piece, r, c).toStdString() << " wraps";
+  }
+  EXPECT_EQ(checked, unbroken.size());
+  EXPECT_GT(cells, 9 * m_owners.RecordCount() - 1) << "every record's cells were looked at";
+  const QString dir = qEnvironmentVariable("YLFMS_SHOTS");
+  if (!dir.isEmpty()) doc.PagePicture(0).save(QDir(dir).filePath("report_owners_default.png"));
+}
+
+// Copied or searched, the PDF's text is the printed text, and the embedded font is the Simplified
+// Chinese face.
+TEST_F(OwnersReport, PdfTextReadsBackAsPrinted) {
+  TheCompany().CompanyName = "筠栎小区物业服务中心";
+  LoginAs("张三", "");
+  TProjRep data;
+  data.AddDataSets({&m_owners, m_owners.Where()});
+  QTemporaryDir dir;
+  const QString file = dir.filePath("owners.pdf");
+  TRepDocument doc(TRepTemplate::DefaultLayout(data, TRepTemplate::GroupTitle(1001)), data);
+  QString error;
+  ASSERT_TRUE(doc.ExportPdf(file, "业主列表", &error)) << error.toStdString();
+  const QString text = PdfText(file, 1, 1);
+  ASSERT_FALSE(text.isEmpty()) << "pdftotext read nothing";
+  EXPECT_TRUE(text.contains(QStringLiteral("筠栎小区物业服务中心"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("业主列表")));
+  EXPECT_TRUE(text.contains(QStringLiteral("制表人: 张三")));
+  for (const char* caption : {"小区", "楼宇", "单元", "房号", "合同日期", "身份证号", "业主电话", "业主手机"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(caption))) << caption;
+  for (QChar c : text)
+    EXPECT_FALSE(c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF)
+        << "a radical for an ideograph: U+" << QString::number(c.unicode(), 16).toStdString();
+  QFile pdf(file);
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  const QByteArray bytes = pdf.readAll();
+  EXPECT_TRUE(bytes.contains("NotoSansCJKsc")) << "the Simplified Chinese face is embedded";
+  EXPECT_FALSE(bytes.contains("NotoSansCJKjp"));
 }
 
 }  // namespace

@@ -36,16 +36,11 @@
 #include "framework/tylimgbtn.h"
 #include "framework/tyllistview.h"
 #include "guitools.h"
+#include "shellfixture.h"
 
 namespace {
 
 using TAnswer = IMessageService::TAnswer;
-
-quint16 ClosedPort() {
-  QTcpServer probe;
-  probe.listen(QHostAddress::LocalHost);
-  return probe.serverPort();
-}
 
 QString MenusOf(const QString& loginId) {
   TRecordSet rs;
@@ -53,47 +48,27 @@ QString MenusOf(const QString& loginId) {
   return rs.Fields(0).AsString();
 }
 
-// A fresh home folder whose default local database is open, with the operators sa (password
-// "sa-pw") and li (password "li-pw", right 10002).
-class ShellTest : public ::testing::Test {
+// The local home folder with a second operator li (password "li-pw", right 10002).
+class ShellTest : public TLocalHomeTest {
  protected:
   void SetUp() override {
-    CurrentOperator().Clear();
-    m_layer = std::make_unique<TDataLayer>();
-    TConfiger cfg;
-    ASSERT_TRUE(cfg.ConnectDatabase(TheDatabase())) << m_msgs.LastText().toStdString();
-    TOperator sa;
-    sa.Load("sa");
-    sa.SavePassword("sa-pw");
+    TLocalHomeTest::SetUp();
+    if (HasFatalFailure()) return;
     TheDatabase().Execute(
         "insert into operator(LoginId,[Password],Name,Rights)values('li',:P,'李',',10002,')",
         {MakeParam("P", TOperator::HashPassword("li-pw"))});
     m_msgs.Clear();
   }
-  void TearDown() override {
-    CurrentOperator().Clear();
-    m_layer.reset();
-  }
   void Reconnect() {
     TConfiger cfg;
     ASSERT_TRUE(cfg.ConnectDatabase(TheDatabase()));
   }
-
-  THomeFolder m_home;
-  TScriptedResponder m_msgs;
-  std::unique_ptr<TDataLayer> m_layer;
 };
 
 TEST(StartupTest, FailedConnectionShowsTheBoxThenTheDialogAndCancelEnds) {
   THomeFolder home;
   TScriptedResponder msgs;
-  TConfiger cfg;
-  cfg.providerIdx = TConfiger::ServerProvider;
-  cfg.mssqlServer = "127.0.0.1";
-  cfg.mssqlPort = ClosedPort();
-  cfg.mssqlDb = "wy";
-  cfg.mssqlUser = "office";
-  cfg.Save();
+  SaveUnreachableServer();
 
   int boxesBeforeDialog = -1;
   TDialogDriver driver;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -83,6 +84,32 @@ TEST(SortFrm, MoveButtonsKeepTheRowSelected) {
   frm.UpButton()->click();
   EXPECT_EQ(frm.SortString(), QStringLiteral("Id ASC,BuildArea DESC"));
   EXPECT_EQ(Rows(frm), QStringList({"Id/升序", "单元/", "建筑面积/降序", "门牌编号/"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Rows keep one height whatever they hold (a Latin caption, an empty direction, Chinese text)
+// and wherever they are moved: the sort dialog and the export wizard move rows about.
+TEST(SortFrm, RowsKeepTheirHeightWhenMoved) {
+  TSortFrm frm(Fields);
+  frm.show();
+  QTreeWidget* list = frm.List();
+  auto heights = [list] {
+    QSet<int> out;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+      out.insert(list->visualItemRect(list->topLevelItem(i)).height());
+    return out;
+  };
+  const QSet<int> before = heights();
+  EXPECT_EQ(before.size(), 1) << "rows of different heights";
+  frm.CycleRow(1);
+  list->setCurrentItem(list->topLevelItem(1));
+  frm.UpButton()->click();  // the row with "升序" becomes the first
+  QTest::qWait(10);
+  EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("升序"));
+  EXPECT_EQ(heights(), before);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -106,11 +107,30 @@ TEST_F(DirectExport, SpreadsheetExportWritesTheShownColumnsAndOpensTheFile) {
   EXPECT_FALSE(cells.contains("F1")) << "the hidden column is left out";
   EXPECT_EQ(cells.value("A6").Text, QStringLiteral("东区3号楼"));
 
+  // Nothing opens .xlsx files here: the workbook is written all the same, and the message says
+  // where it was saved, not that the export failed.
   m_openerAnswer = false;
-  ChooseFile(Path("again.xlsx"));
+  const QString again = Path("again.xlsx");
+  ChooseFile(again);
   grid.ExportToExcel();
-  EXPECT_EQ(Texts(), QStringList({"Excel 没有正确安装!"}));
-  EXPECT_TRUE(QFileInfo::exists(Path("again.xlsx")));
+  ASSERT_EQ(Msgs().Shown().size(), 1);
+  const TScriptedResponder::TShown shown = Msgs().Shown().first();
+  EXPECT_EQ(shown.Icon, IMessageService::TIcon::Information);
+  EXPECT_TRUE(shown.Text.contains(QStringLiteral("文件已保存到")));
+  EXPECT_TRUE(shown.Text.contains(QDir::toNativeSeparators(again))) << shown.Text.toStdString();
+  EXPECT_TRUE(shown.Text.contains(QStringLiteral("没有找到可以打开这种文件的程序")));
+  EXPECT_FALSE(shown.Text.contains(QStringLiteral("没有正确安装")));
+  EXPECT_EQ(XlsxCells(again).value("A6").Text, QStringLiteral("东区3号楼"));
+
+  // The wizard's "open now?" answered OK ends the same way when nothing opens the file.
+  Msgs().Clear();
+  Msgs().Script({IMessageService::TAnswer::Ok});
+  TylGridcx compact;
+  compact.SetDataSet(&rooms);
+  ChooseFile(Path("compact.html"));
+  compact.SaveToHtmlClick();
+  ASSERT_EQ(Msgs().Shown().size(), 2);
+  EXPECT_TRUE(Msgs().Shown().at(1).Text.contains(QDir::toNativeSeparators(Path("compact.html"))));
 }
 
 // The HTML export asks whether to open the file; the two grids word the question differently.
