@@ -9,6 +9,9 @@
 #include "forms/tmeterlistfrm.h"
 #include "forms/tmeterposqueryfrm.h"
 #include "forms/tposeditfrm.h"
+#include "forms/tfarequeryfrm.h"
+#include "forms/treceiptfrm.h"
+#include "forms/treceiptlistfrm.h"
 #include "forms/troominfofrm.h"
 #include "forms/tsalelistfrm.h"
 #include "forms/ttoolsfrm.h"
@@ -35,4 +38,7 @@ void RegisterScreens(Tmall& mall) {
       TToolsFrm::BuildToolsMenu(main->ToolsMenu(), main->FixedToolsEntries(),
                                 [main] { main->RefreshToolsMenu(); });
   });
+  TFareQueryFrm::Register(mall);
+  TReceiptFrm::Register(mall);
+  TReceiptListFrm::Register(mall);
 }

@@ -120,6 +120,7 @@ int TRecordSet::Open(const QString& sql, const TDBParameters& params) {
       v = Normalized(c, v);
     }
     for (int c : flags) row[c] = Normalized(c, row.at(c));
+    if (declared) CalcFields(row);
     rows.append(std::move(row));
   }
   q->finish();

@@ -32,6 +32,9 @@ class TRecordSet : public TDataTable {
 
  protected:
   virtual int DefaultDisplayWidth() const { return 0; }
+  // Fills the calculated columns of a row just read (values in declared column order), before
+  // the rows are shown; the default calculates nothing.
+  virtual void CalcFields(QVector<QVariant>& row) { Q_UNUSED(row); }
 
  private:
   QString m_sqlText;

@@ -1,0 +1,236 @@
+#include "bizs/tfarequery.h"
+
+#include "data/tclock.h"
+#include "data/tmoney.h"
+#include "data/trecorddesc.h"
+
+namespace {
+
+// The room's resident: its latest resident row, so that a room with two resident rows still
+// lists each charge once.
+constexpr const char* ResidentJoin =
+    "left join checkins l on l.Id=(select max(x.Id) from checkins x where x.RoomId=r.Id)";
+
+// The three parts of the union: bill lines, readings of meters with a room, shares of readings
+// of meters without one. A paid charge shows the late fee stored on the receipt line that paid
+// it; "%where1".."%where3" take the conditions.
+const QString Sql =
+    QStringLiteral(
+        "SELECT r.Name as RoomNo, r.UnitNo, h.Name as HouseName, u.Name as CommunityName, l.Name as "
+        "Dwellman, "
+        "l.Linktel as Dwelltel, c.Bizdate as Paydate, w.dlId as FaredlId, 0 as PosId, 0 as PoshareId, m.Name "
+        "as "
+        "FareName, m.Periods as FarePeriod, m.Finerate, w.Price, 0 as UsePos, w.Fund as Farefund, "
+        "w.Posdate1, "
+        "w.Posdate2, w.Payline, b.Billman, e.Finefund, e.Finefund as FinefundCalc FROM ((((((((faredls AS w "
+        "left "
+        "join farebill b on b.Id=w.MastId)  left join fareitems m on m.Id=b.FareId)  left join rooms r on "
+        "r.Id=w.RoomId)  left join houses h on h.Id=r.HouseId)  left join community u on u.Id=h.CommunityId) "
+        " "
+        "%1)  left join receiptdls e on e.FaredlId=w.dlId)  left join receipt c on c.Id=e.MastId) %where1  "
+        "union "
+        "all  select r.Name, r.UnitNo, h.Name, u.Name, l.Name, l.Linktel, c.Bizdate,  0, p.Id as PosId, 0, "
+        "m.Name, m.Periods, m.Finerate, p.Price, p.UsePos, p.Fund, null, p.ReadTime, p.Payline, p.Readman, "
+        "e.Finefund, e.Finefund  from ((((((((meterpos p left join meters t on t.Id=p.MeterId)  left join "
+        "fareitems m on m.Id=t.ItemId)  left join rooms r on r.Id=t.RoomId)  left join houses h on "
+        "h.Id=r.HouseId)  left join community u on u.Id=h.CommunityId)  %1)  left join receiptdls e on "
+        "e.PosId=p.Id)  left join receipt c on c.Id=e.MastId)  where (t.RoomId is not null) %where2  union "
+        "all  "
+        "select r.Name, r.UnitNo, h.Name, u.Name, l.Name, l.Linktel, c.Bizdate,  0, 0, p.Id, m.Name+'分摊', "
+        "m.Periods, m.Finerate, o.Price, p.QtyShare, p.FundShare, null, o.ReadTime, o.Payline, o.Readman, "
+        "e.Finefund, e.Finefund  from (((((((((meterposhare p left join meterpos o on o.Id=p.PosId)  left "
+        "join "
+        "meters t on t.Id=o.MeterId)  left join fareitems m on m.Id=t.ItemId)  left join rooms r on "
+        "r.Id=p.RoomId)  left join houses h on h.Id=r.HouseId)  left join community u on u.Id=h.CommunityId) "
+        " "
+        "%1)  left join receiptdls e on e.PoshareId=p.Id)  left join receipt c on c.Id=e.MastId)  where "
+        "(t.RoomId is null) %where3 ")
+        .arg(QString::fromLatin1(ResidentJoin));
+
+// The columns a filter compares in each part; an empty usage column excludes the part when a
+// usage bound is set (bill lines have no usage).
+struct TPartColumns {
+  const char* Payline;
+  const char* Bizdate;
+  const char* Usepos;
+  const char* Fund;
+};
+constexpr TPartColumns Parts[3] = {
+    {"w.Payline", "b.BillTime", nullptr, "w.Fund"},
+    {"p.Payline", "p.ReadTime", "p.UsePos", "p.Fund"},
+    {"o.Payline", "o.ReadTime", "p.QtyShare", "p.FundShare"},
+};
+
+// Puts each condition in place of its placeholder in one left-to-right pass: what has been put
+// in is never searched again, so no condition can end up inside another.
+QString FillPlaceholders(const QString& sql, const QString (&conditions)[3]) {
+  const QString mark = QStringLiteral("%where");
+  QString out;
+  out.reserve(sql.size() + 256);
+  int from = 0;
+  for (;;) {
+    const int at = sql.indexOf(mark, from);
+    const int digit = at + mark.size();
+    if (at < 0 || digit >= sql.size()) break;
+    const int n = sql.at(digit).digitValue();
+    if (n < 1 || n > 3) {
+      out += QStringView(sql).mid(from, digit - from);
+      from = digit;
+      continue;
+    }
+    out += QStringView(sql).mid(from, at - from);
+    out += conditions[n - 1];
+    from = digit + 1;
+  }
+  out += QStringView(sql).mid(from);
+  return out;
+}
+
+}  // namespace
+
+TFareQuery::TFareQuery(QObject* owner) : TQuerySet(owner), m_where(new TFareWhere(this)) {
+  AddField(TFieldKind::WideText, "CommunityName", 50, true, QStringLiteral("小区"));
+  AddField(TFieldKind::WideText, "HouseName", 50, true, QStringLiteral("楼宇"));
+  AddField(TFieldKind::WideText, "UnitNo", 30, true, QStringLiteral("单元"));
+  AddField(TFieldKind::WideText, "RoomNo", 30, true, QStringLiteral("房号"));
+  AddField(TFieldKind::WideText, "Dwellman", 30, true, QStringLiteral("住户"));
+  AddField(TFieldKind::WideText, "Dwelltel", 50, true, QStringLiteral("电话"));
+  AddField(TFieldKind::WideText, "FareName", 50, true, QStringLiteral("费用名称"));
+  AddField(TFieldKind::Integer, "FarePeriod", -1, true, QStringLiteral("收费周期"));
+  AddField(TFieldKind::Float, "Finerate", -1, true, QStringLiteral("滞纳金比例"));
+  AddField(TFieldKind::Float, "Price", -1, true, QStringLiteral("单价"));
+  AddField(TFieldKind::Float, "UsePos", -1, true, QStringLiteral("用量"));
+  AddField(TFieldKind::Float, "Farefund", -1, true, QStringLiteral("费用金额"));
+  AddField(TFieldKind::Float, "Finefund", -1, false, QString());
+  AddField(TFieldKind::Float, "FinefundCalc", -1, true, QStringLiteral("滞纳金"));
+  AddField(TFieldKind::DateTime, "Posdate1", -1, true, QStringLiteral("起收日期"));
+  AddField(TFieldKind::DateTime, "Posdate2", -1, true, QStringLiteral("截止日期"));
+  AddField(TFieldKind::DateTime, "Payline", -1, true, QStringLiteral("交费期限"));
+  AddField(TFieldKind::WideText, "Billman", 50, true, QStringLiteral("记录人"));
+  AddField(TFieldKind::Integer, "FaredlId", -1, false, QString());
+  AddField(TFieldKind::Integer, "PosId", -1, false, QString());
+  AddField(TFieldKind::Integer, "PoshareId", -1, false, QString());
+  AddField(TFieldKind::DateTime, "Paydate", -1, true, QStringLiteral("收款日期"));
+}
+
+QString TFareQuery::Statement(TDBParameters* params) {
+  TFareWhere& w = *m_where;
+  QString conditions[3];
+  params->clear();
+  auto bind = [params](const QString& name, const QVariant& value) {
+    params->append(MakeParam(name, value));
+    return u':' + name;
+  };
+  // Dates filter from the day's start (a bound day includes its midnight only).
+  auto day = [&w](const char* name) {
+    return QVariant(QDateTime(w.FieldByName(QString::fromLatin1(name)).AsDateTime().date(), QTime(0, 0)));
+  };
+  auto number = [&w](const char* name) {
+    return QVariant(RoundMoney(w.FieldByName(QString::fromLatin1(name)).AsFloat()));
+  };
+  auto set = [&w](const char* name) { return !w.IsNull(QString::fromLatin1(name)); };
+
+  for (int i = 0; i < 3; ++i) {
+    QString& c = conditions[i];
+    const TPartColumns& p = Parts[i];
+    const QString n = QString::number(i + 1);
+    const QString col_payline = QString::fromLatin1(p.Payline);
+    const QString col_bizdate = QString::fromLatin1(p.Bizdate);
+    const QString col_fund = QString::fromLatin1(p.Fund);
+    if (set("CommunityId")) c += QStringLiteral(" and u.Id=%1").arg(w.FieldByName("CommunityId").AsInteger());
+    if (set("HouseId")) c += QStringLiteral(" and h.Id=%1").arg(w.FieldByName("HouseId").AsInteger());
+    if (set("RoomId")) c += QStringLiteral(" and r.Id=%1").arg(w.FieldByName("RoomId").AsInteger());
+    if (set("FareItemId")) c += QStringLiteral(" and m.Id=%1").arg(w.FieldByName("FareItemId").AsInteger());
+    if (set("IsPaid"))
+      c += w.FieldByName("IsPaid").AsBoolean() ? QStringLiteral(" and (e.dlId is not null)")
+                                               : QStringLiteral(" and (e.dlId is null)");
+    if (set("Paydate1")) c += QStringLiteral(" and c.Bizdate>=") + bind("Paydate1_" + n, day("Paydate1"));
+    if (set("Paydate2")) c += QStringLiteral(" and c.Bizdate<=") + bind("Paydate2_" + n, day("Paydate2"));
+    if (set("Payline1")) c += " and " + col_payline + ">=" + bind("Payline1_" + n, day("Payline1"));
+    if (set("Payline2")) c += " and " + col_payline + "<=" + bind("Payline2_" + n, day("Payline2"));
+    if (set("Bizdate1")) c += " and " + col_bizdate + ">=" + bind("Bizdate1_" + n, day("Bizdate1"));
+    if (set("Bizdate2")) c += " and " + col_bizdate + "<=" + bind("Bizdate2_" + n, day("Bizdate2"));
+    const QString key = w.FieldByName("Roomkey").AsString();
+    if (!key.isEmpty()) {
+      // The door number exactly, or part of the name or telephone of any resident of the room.
+      const QString pattern = TCustomWhere::ContainsPattern(key);
+      c += QStringLiteral(
+               " and (r.Name=%1 or exists(select 1 from checkins k where k.RoomId=r.Id and (k.Name like %2 "
+               "escape '\\' or k.Linktel like %3 escape '\\')))")
+               .arg(bind("Roomkey_" + n, key), bind("RoomkeyName_" + n, pattern),
+                    bind("RoomkeyTel_" + n, pattern));
+    }
+    for (const char* bound : {"Usepos1", "Usepos2"}) {
+      if (!set(bound)) continue;
+      if (!p.Usepos) {
+        c += QStringLiteral(" and 1=2");
+        continue;
+      }
+      const QString op = bound[6] == '1' ? QStringLiteral(">=") : QStringLiteral("<=");
+      c += " and " + QString::fromLatin1(p.Usepos) + op +
+           bind(QString::fromLatin1(bound) + u'_' + n, number(bound));
+    }
+    if (set("Fund1")) c += " and " + col_fund + ">=" + bind("Fund1_" + n, number("Fund1"));
+    if (set("Fund2")) c += " and " + col_fund + "<=" + bind("Fund2_" + n, number("Fund2"));
+  }
+  // Only the bill part lacks a where clause of its own.
+  const int a = conditions[0].indexOf(QLatin1String(" and "));
+  if (a >= 0) conditions[0].replace(a, 5, QStringLiteral(" where "));
+  return FillPlaceholders(Sql, conditions);
+}
+
+int TFareQuery::Open() {
+  TDBParameters params;
+  const QString sql = Statement(&params);
+  m_now = BusinessNow();
+  return TQuerySet::Open(sql, params);
+}
+
+int TFareQuery::DaysLate(const QDateTime& payline, const QDateTime& now) {
+  int days = int(payline.date().daysTo(now.date()));
+  if (days > 0 && now.time() < payline.time()) --days;
+  if (days < 0 && now.time() > payline.time()) ++days;
+  return days;
+}
+
+QVariant TFareQuery::LateFee(const QVariant& payline, double farefund, double finerate,
+                             const QDateTime& now) {
+  if (payline.isNull() || !payline.isValid()) return {};
+  const QDateTime deadline = TDataTable::ToDateTime(payline);
+  if (!deadline.isValid() || !(now > deadline)) return {};
+  return RoundMoney(double(DaysLate(deadline, now)) * farefund * finerate);
+}
+
+void TFareQuery::CalcFields(QVector<QVariant>& row) {
+  // A paid charge keeps the late fee stored on its receipt line.
+  if (!row.at(ColFinefund).isNull()) {
+    row[ColFinefundCalc] = row.at(ColFinefund);
+    return;
+  }
+  row[ColFinefundCalc] =
+      LateFee(row.at(ColPayline), row.at(ColFarefund).toDouble(), row.at(ColFinerate).toDouble(), m_now);
+}
+
+RReceiptdls TFareQuery::DueLines() {
+  RReceiptdls out;
+  if (!Active()) return out;
+  out.reserve(RecordCount());
+  for (First(); !Eof(); Next()) {
+    RReceiptdl l;
+    l.FareName = FieldByName(QStringLiteral("FareName")).AsString();
+    l.FarePeriod = FieldByName(QStringLiteral("FarePeriod")).AsInteger();
+    l.Price = NullableFloat(FieldByName(QStringLiteral("Price")));
+    l.UsePos = NullableFloat(FieldByName(QStringLiteral("UsePos")));
+    l.Farefund = NullableFloat(FieldByName(QStringLiteral("Farefund")));
+    l.Finefund = NullableFloat(FieldByName(QStringLiteral("FinefundCalc")));
+    l.Posdate1 = NullableDate(FieldByName(QStringLiteral("Posdate1")));
+    l.Posdate2 = NullableDate(FieldByName(QStringLiteral("Posdate2")));
+    l.Payline = NullableDate(FieldByName(QStringLiteral("Payline")));
+    l.Billman = FieldByName(QStringLiteral("Billman")).AsString();
+    l.FaredlId = NullableInt(FieldByName(QStringLiteral("FaredlId")));
+    l.PosId = NullableInt(FieldByName(QStringLiteral("PosId")));
+    l.PoshareId = NullableInt(FieldByName(QStringLiteral("PoshareId")));
+    out.append(l);
+  }
+  return out;
+}

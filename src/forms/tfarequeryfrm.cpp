@@ -1,0 +1,246 @@
+#include "forms/tfarequeryfrm.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "bizs/tfarequery.h"
+#include "data/trecordset.h"
+#include "framework/printreport.h"
+#include "framework/screenkeys.h"
+#include "framework/tmall.h"
+#include "framework/tyldatetimepicker.h"
+#include "framework/tyledit.h"
+#include "framework/tylgridcx.h"
+#include "uis/tcombobox.h"
+
+namespace {
+
+// Every fee item, by key; nothing chosen at first.
+void FillFareItems(QComboBox* box) {
+  box->clear();
+  TRecordSet items;
+  if (items.Open(QStringLiteral("select Id, Name from fareitems order by Id")) < 0) return;
+  for (items.First(); !items.Eof(); items.Next())
+    box->addItem(items.Fields(1).AsString(), items.Fields(0).AsInteger());
+  box->setCurrentIndex(-1);
+}
+
+QVariant ItemKey(const QComboBox* box) {
+  return box->currentIndex() < 0 ? QVariant() : box->currentData();
+}
+
+QVariant DateOf(const TylDateTimePicker* picker) {
+  return picker->Checked() ? QVariant(QDateTime(picker->AsDate(), QTime(0, 0))) : QVariant();
+}
+
+QVariant NumberOf(const TylEdit* edit) {
+  return edit->text().trimmed().isEmpty() ? QVariant() : edit->AsVariant();
+}
+
+void PlaceCell(QGridLayout* grid, int row, int col, const QString& caption, QWidget* w) {
+  grid->addWidget(new QLabel(caption), row, col * 2);
+  grid->addWidget(w, row, col * 2 + 1);
+}
+
+}  // namespace
+
+TFareQueryFrm* TFareQueryFrm::Open(TMode mode, QWidget* parent) {
+  return ShowNew<TFareQueryFrm>(mode, parent);
+}
+
+void TFareQueryFrm::Register(Tmall& mall) {
+  mall.Register(TMallCommand::FareQuery, [] { Open(TMode::Query); });
+  mall.Register(TMallCommand::FareNotice, [] { Open(TMode::Notice); });
+}
+
+TFareQueryFrm::TFareQueryFrm(TMode mode, QWidget* parent)
+    : TWinFrm(parent), m_mode(mode), m_query(new TFareQuery(this)) {
+  const bool query = mode == TMode::Query;
+  setObjectName(QStringLiteral("FareQueryFrm"));
+  setWindowTitle(query ? QStringLiteral("费用查询") : QStringLiteral("缴费通知"));
+  auto* root = new QVBoxLayout(this);
+  auto* bar = new QToolBar(this);
+  auto tool = [&](const QString& caption) {
+    auto* b = new QToolButton(this);
+    b->setText(caption);
+    bar->addWidget(b);
+    return b;
+  };
+  tbPrint1 = tool(QStringLiteral("打印"));
+  tbExport1 = tool(QStringLiteral("导出"));
+  tbClose1 = tool(QStringLiteral(" 退出 "));
+  root->addWidget(bar);
+  auto* panel = new QWidget(this);
+  panel->setObjectName(query ? QStringLiteral("pnlQuery1") : QStringLiteral("pnlNotice1"));
+  root->addWidget(panel);
+  auto* gridPanel = new QWidget(this);
+  gridPanel->setLayout(new QVBoxLayout);
+  gridPanel->layout()->setContentsMargins(0, 0, 0, 0);
+  root->addWidget(gridPanel, 1);
+  if (query)
+    BuildQuery(panel);
+  else
+    BuildNotice(panel);
+  DBGrid1 =
+      new TylGridcx(this, query ? GridLayout::FareQuery : GridLayout::PaymentNotice, m_query, gridPanel);
+  DBGrid1->SetReadOnly(true);
+  DBGrid1->AddFooterSum(QStringLiteral("Farefund"));
+  DBGrid1->AddFooterSum(QStringLiteral("FinefundCalc"));
+  connect(tbPrint1, &QToolButton::clicked, this, [this] { Print(); });
+  connect(tbExport1, &QToolButton::clicked, this, [this] { DBGrid1->ExportClick(); });
+  connect(tbClose1, &QToolButton::clicked, this, &QWidget::close);
+  connect(btnFind1, &QPushButton::clicked, this, [this] { Find(); });
+  connect(btnClear1, &QPushButton::clicked, this, [this] { Reset(); });
+  Reset();
+  if (query) ToggleMore();  // the screen starts in its short form
+  resize(1100, 640);
+}
+
+void TFareQueryFrm::BuildQuery(QWidget* panel) {
+  auto* outer = new QVBoxLayout(panel);
+  auto* grid = new QGridLayout;
+  edtCommunity1 = new TComboBox(panel);
+  edtCommunity1->FillCommunity();
+  edtHouse1 = new TComboBox(panel);
+  edtItem1 = new QComboBox(panel);
+  FillFareItems(edtItem1);
+  edtRoomkey1 = new TylEdit(etFree, panel);
+  edtPaid1 = new TComboBox(panel);
+  edtPaid1->FillPaidFilter();
+  edtPayline12 = new TylDateTimePicker(panel);
+  PlaceCell(grid, 0, 0, QStringLiteral("小区"), edtCommunity1);
+  PlaceCell(grid, 0, 1, QStringLiteral("楼宇"), edtHouse1);
+  PlaceCell(grid, 0, 2, QStringLiteral("费用"), edtItem1);
+  PlaceCell(grid, 1, 0, QStringLiteral("房号/住户"), edtRoomkey1);
+  PlaceCell(grid, 1, 1, QStringLiteral("收款"), edtPaid1);
+  PlaceCell(grid, 1, 2, QStringLiteral("缴费期限"), edtPayline12);
+  btnFind1 = new QPushButton(QStringLiteral("查找"), panel);
+  btnClear1 = new QPushButton(QStringLiteral("重置"), panel);
+  btnMore1 = new QPushButton(QStringLiteral("<<精简"), panel);
+  grid->addWidget(btnFind1, 0, 6);
+  grid->addWidget(btnClear1, 1, 6);
+  grid->addWidget(btnMore1, 1, 7);
+  outer->addLayout(grid);
+  auto* line = new QFrame(panel);
+  line->setFrameShape(QFrame::HLine);
+  outer->addWidget(line);
+  pnlAdvanced1 = new QWidget(panel);
+  auto* adv = new QGridLayout(pnlAdvanced1);
+  adv->setContentsMargins(0, 0, 0, 0);
+  edtUsepos1 = new TylEdit(etNumber, pnlAdvanced1);
+  edtUsepos2 = new TylEdit(etNumber, pnlAdvanced1);
+  edtFund1 = new TylEdit(etNumber, pnlAdvanced1);
+  edtFund2 = new TylEdit(etNumber, pnlAdvanced1);
+  edtPaydate1 = new TylDateTimePicker(pnlAdvanced1);
+  edtPaydate2 = new TylDateTimePicker(pnlAdvanced1);
+  PlaceCell(adv, 0, 0, QStringLiteral("用量"), edtUsepos1);
+  PlaceCell(adv, 0, 1, QStringLiteral("至"), edtUsepos2);
+  PlaceCell(adv, 1, 0, QStringLiteral("费用金额"), edtFund1);
+  PlaceCell(adv, 1, 1, QStringLiteral("至"), edtFund2);
+  PlaceCell(adv, 2, 0, QStringLiteral("缴费日期"), edtPaydate1);
+  PlaceCell(adv, 2, 1, QStringLiteral("截止日期"), edtPaydate2);
+  outer->addWidget(pnlAdvanced1);
+  connect(edtHouse1, &TComboBox::DropDown, this,
+          [this] { edtHouse1->FillHouse(edtCommunity1->CommunityId()); });
+  connect(btnMore1, &QPushButton::clicked, this, [this] { ToggleMore(); });
+}
+
+void TFareQueryFrm::BuildNotice(QWidget* panel) {
+  auto* grid = new QGridLayout(panel);
+  edtPayline2 = new TylDateTimePicker(panel);
+  edtFareItems1 = new QComboBox(panel);
+  FillFareItems(edtFareItems1);
+  edtBizdate1 = new TylDateTimePicker(panel);
+  edtBizdate2 = new TylDateTimePicker(panel);
+  edtCommunity21 = new TComboBox(panel);
+  edtCommunity21->FillCommunity();
+  edtHouse21 = new TComboBox(panel);
+  edtRoomDwell21 = new TylEdit(etFree, panel);
+  PlaceCell(grid, 0, 0, QStringLiteral("费用期限"), edtPayline2);
+  PlaceCell(grid, 0, 1, QStringLiteral("费用项目"), edtFareItems1);
+  PlaceCell(grid, 0, 2, QStringLiteral("生成日期"), edtBizdate1);
+  PlaceCell(grid, 0, 3, QStringLiteral("截止日期"), edtBizdate2);
+  PlaceCell(grid, 1, 0, QStringLiteral("所在小区"), edtCommunity21);
+  PlaceCell(grid, 1, 1, QStringLiteral("所在楼宇"), edtHouse21);
+  PlaceCell(grid, 1, 2, QStringLiteral("房号/住户"), edtRoomDwell21);
+  btnFind1 = new QPushButton(QStringLiteral("查找"), panel);
+  btnClear1 = new QPushButton(QStringLiteral("重置"), panel);
+  grid->addWidget(btnFind1, 0, 8);
+  grid->addWidget(btnClear1, 1, 8);
+  connect(edtHouse21, &TComboBox::DropDown, this,
+          [this] { edtHouse21->FillHouse(edtCommunity21->CommunityId()); });
+}
+
+bool TFareQueryFrm::AdvancedShown() const {
+  return pnlAdvanced1 && !pnlAdvanced1->isHidden();
+}
+
+void TFareQueryFrm::ToggleMore() {
+  if (btnMore1->text() == QStringLiteral("高级>>")) {
+    pnlAdvanced1->show();
+    btnMore1->setText(QStringLiteral("<<精简"));
+    return;
+  }
+  // Hidden inputs never filter.
+  pnlAdvanced1->hide();
+  btnMore1->setText(QStringLiteral("高级>>"));
+  for (TylEdit* e : {edtUsepos1, edtUsepos2, edtFund1, edtFund2}) e->clear();
+  edtPaydate1->SetChecked(false);
+  edtPaydate2->SetChecked(false);
+}
+
+void TFareQueryFrm::Reset() {
+  if (m_mode == TMode::Query) {
+    for (TComboBox* c : {edtCommunity1, edtHouse1, edtPaid1}) c->setCurrentIndex(-1);
+    edtItem1->setCurrentIndex(-1);
+    edtRoomkey1->clear();
+    for (TylDateTimePicker* d : {edtPayline12, edtPaydate1, edtPaydate2}) d->SetChecked(false);
+    for (TylEdit* e : {edtUsepos1, edtUsepos2, edtFund1, edtFund2}) e->clear();
+  } else {
+    for (TylDateTimePicker* d : {edtPayline2, edtBizdate1, edtBizdate2}) d->SetChecked(false);
+    edtFareItems1->setCurrentIndex(-1);
+    edtCommunity21->setCurrentIndex(-1);
+    edtHouse21->setCurrentIndex(-1);
+    edtRoomDwell21->clear();
+  }
+}
+
+void TFareQueryFrm::Find() {
+  TFareWhere& w = *m_query->Where();
+  w.Reset();
+  if (m_mode == TMode::Query) {
+    w.SetValue("CommunityId", edtCommunity1->CommunityId());
+    w.SetValue("HouseId", edtHouse1->HouseId());
+    w.SetValue("FareItemId", ItemKey(edtItem1));
+    w.SetValue("Roomkey", edtRoomkey1->text());
+    w.SetValue("IsPaid", edtPaid1->PaidFilter());
+    w.SetValue("Payline2", DateOf(edtPayline12));
+    w.SetValue("Usepos1", NumberOf(edtUsepos1));
+    w.SetValue("Usepos2", NumberOf(edtUsepos2));
+    w.SetValue("Fund1", NumberOf(edtFund1));
+    w.SetValue("Fund2", NumberOf(edtFund2));
+    w.SetValue("Paydate1", DateOf(edtPaydate1));
+    w.SetValue("Paydate2", DateOf(edtPaydate2));
+  } else {
+    w.SetValue("IsPaid", false);
+    w.SetValue("Payline2", DateOf(edtPayline2));
+    w.SetValue("FareItemId", ItemKey(edtFareItems1));
+    w.SetValue("Bizdate1", DateOf(edtBizdate1));
+    w.SetValue("Bizdate2", DateOf(edtBizdate2));
+    w.SetValue("CommunityId", edtCommunity21->CommunityId());
+    w.SetValue("HouseId", edtHouse21->HouseId());
+    w.SetValue("Roomkey", edtRoomDwell21->text());
+  }
+  m_query->Open();
+}
+
+void TFareQueryFrm::Print() {
+  PrintReport({m_query, m_query->Where()},
+              m_mode == TMode::Query ? ReportGroup::FareQuery : ReportGroup::PaymentNotice, this);
+}

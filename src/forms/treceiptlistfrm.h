@@ -1,0 +1,44 @@
+#pragma once
+
+#include "framework/twinfrm.h"
+
+class QPushButton;
+class QToolButton;
+class TComboBox;
+class TReceiptSet;
+class TylDateTimePicker;
+class TylEdit;
+class TylGridcx;
+class Tmall;
+
+// The receipt list ("收款记录"): receipts by date, community, building, room or resident and
+// cashier; a receipt opens in the receipt view.
+class TReceiptListFrm : public TWinFrm {
+  Q_OBJECT
+
+ public:
+  explicit TReceiptListFrm(QWidget* parent = nullptr);
+  static TReceiptListFrm* Open(QWidget* parent = nullptr);
+  static void Register(Tmall& mall);
+
+  TReceiptSet* Receipts() const { return m_set; }
+  void Find();
+  void Reset();
+  void OpenCurrent();
+
+  TylDateTimePicker* edtBizdate1 = nullptr;
+  TylDateTimePicker* edtBizdate2 = nullptr;
+  TComboBox* edtCommunity1 = nullptr;
+  TComboBox* edtHouse1 = nullptr;
+  TylEdit* edtRoomkey1 = nullptr;
+  TComboBox* edtBillman1 = nullptr;
+  QPushButton* btnFind1 = nullptr;
+  QPushButton* btnClear1 = nullptr;
+  QToolButton* tbOpen1 = nullptr;
+  QToolButton* tbPrint1 = nullptr;
+  QToolButton* tbClose1 = nullptr;
+  TylGridcx* DBGrid1 = nullptr;
+
+ private:
+  TReceiptSet* m_set;
+};
