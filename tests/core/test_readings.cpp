@@ -74,7 +74,7 @@ TEST(AllocateShares, EveryStyleWithAndWithoutAreas) {
 }
 
 TEST(AllocateShares, UnitPartFirstThenTimesTheArea) {
-  // 10 over 3 m² gives the unit part 3.333...; times 1 m² each: 3.33, not 10 * (1/3) rounded
+  // 10 over 3 m² gives 3.333... per m²; times 1 m² each: 3.33, not 10 * (1/3) rounded
   // differently per room. Three rooms of 1 m² and one of 0.
   RMeterposhares shares{Share(1, 1, 1), Share(2, 1, 1), Share(3, 1, 1), Share(4, 0, 0)};
   AllocateShares(2, 10, 10, shares);
