@@ -2,11 +2,13 @@
 // holds a connection string) on PostgreSQL.
 //   build/bench/bench_data [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
+
 #include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include "benchengines.h"
 
 #include "data/recordconventions.h"
 #include "data/tdatabase.h"
@@ -23,11 +25,6 @@ const char* JoinSql =
     "select r.*, h.Name as HouseName, c.Name as CommunityName from ((rooms r left join houses h on "
     "h.Id=r.HouseId) "
     "left join community c on c.Id=h.CommunityId) order by r.Id";
-
-struct TEngineRun {
-  QString Name;
-  QString Connection;
-};
 
 void Generate() {
   TDatabase& db = TheDatabase();
@@ -216,20 +213,10 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   QTemporaryDir dir;
-  QList<TEngineRun> runs{{"SQLite", "Provider=SQLite;Data Source=" + dir.filePath("bench.db") + ";"}};
-  if (!qEnvironmentVariable("YLFMS_TEST_PG").isEmpty())
-    runs.append({"PostgreSQL", qEnvironmentVariable("YLFMS_TEST_PG")});
+  const QList<TEngineRun> runs = BenchEngines(dir.filePath("bench.db"));
 
   TDataLayer layer;
-  for (const TEngineRun& run : runs) {
-    if (!TheDatabase().Connect(run.Connection)) return 1;
-    if (TheDatabase().Engine() == TSqlEngine::PostgreSQL) {
-      TheDatabase().Execute("drop schema public cascade");
-      TheDatabase().Execute("create schema public");
-    }
-    TSchema::Create(TheDatabase());
-    Generate();
-  }
+  if (!PrepareEngines(runs, [&] { Generate(); })) return 1;
 
   // Every benchmark first makes its engine's database the connected one.
   using TBody = void (*)(benchmark::State&);

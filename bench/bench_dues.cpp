@@ -6,12 +6,14 @@
 //  - saving a receipt of 24 lines, against bare prepared inserts in one transaction.
 //   build/bench/bench_dues [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include "benchengines.h"
 
 #include "bizs/tfarequery.h"
 #include "bizs/treceiptbill.h"
@@ -26,11 +28,6 @@ namespace {
 constexpr int Rooms = 20000;
 constexpr int Bills = 50;
 constexpr int PaidBills = 45;  // the first 45 bills are paid by one receipt per room
-
-struct TEngineRun {
-  QString Name;
-  QString Connection;
-};
 
 void Raw(const QString& sql) {
   QSqlQuery q(TheDatabase().Connection());
@@ -258,22 +255,15 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   QTemporaryDir dir;
-  QList<TEngineRun> runs{{"SQLite", "Provider=SQLite;Data Source=" + dir.filePath("dues.db") + ";"}};
-  if (!qEnvironmentVariable("YLFMS_TEST_PG").isEmpty())
-    runs.append({"PostgreSQL", qEnvironmentVariable("YLFMS_TEST_PG")});
+  const QList<TEngineRun> runs = BenchEngines(dir.filePath("dues.db"));
 
   TDataLayer layer;
   SetBusinessNow(QDateTime(QDate(2013, 3, 20), QTime(9, 0)));
-  for (const TEngineRun& run : runs) {
-    if (!TheDatabase().Connect(run.Connection)) return 1;
-    if (TheDatabase().Engine() == TSqlEngine::PostgreSQL) {
-      TheDatabase().Execute("drop schema public cascade");
-      TheDatabase().Execute("create schema public");
-    }
-    TSchema::Create(TheDatabase());
-    Generate();
-    Raw(TheDatabase().Engine() == TSqlEngine::PostgreSQL ? "analyze" : "analyze");
-  }
+  if (!PrepareEngines(runs, [&] {
+        Generate();
+        Raw(TheDatabase().Engine() == TSqlEngine::PostgreSQL ? "analyze" : "analyze");
+      }))
+    return 1;
 
   using TBody = void (*)(benchmark::State&);
   const struct {

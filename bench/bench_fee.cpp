@@ -6,10 +6,12 @@
 //  - picking 2,000 (and 20,000) rooms into the share list.
 //   build/bench/bench_fee [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
+
 #include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include "benchengines.h"
 
 #include "data/tdatabase.h"
 #include "data/tschema.h"
@@ -22,11 +24,6 @@ constexpr int MaxMeters = 20000;
 constexpr int SmallItem = 1;  // 2,000 room meters
 constexpr int LargeItem = 2;  // 20,000 room meters
 constexpr int Shares = 2000;
-
-struct TEngineRun {
-  QString Name;
-  QString Connection;
-};
 
 // One community of 100 buildings with 200 rooms each; a room meter per room for the large item
 // and one for each of the first 2,000 rooms for the small item. Meter numbers are text and not
@@ -231,21 +228,14 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   QTemporaryDir dir;
-  QList<TEngineRun> runs{{"SQLite", "Provider=SQLite;Data Source=" + dir.filePath("fee.db") + ";"}};
-  if (!qEnvironmentVariable("YLFMS_TEST_PG").isEmpty())
-    runs.append({"PostgreSQL", qEnvironmentVariable("YLFMS_TEST_PG")});
+  const QList<TEngineRun> runs = BenchEngines(dir.filePath("fee.db"));
 
   TDataLayer layer;
-  for (const TEngineRun& run : runs) {
-    if (!TheDatabase().Connect(run.Connection)) return 1;
-    if (TheDatabase().Engine() == TSqlEngine::PostgreSQL) {
-      TheDatabase().Execute("drop schema public cascade");
-      TheDatabase().Execute("create schema public");
-    }
-    TSchema::Create(TheDatabase());
-    Generate();
-    if (TheDatabase().Engine() == TSqlEngine::PostgreSQL) TheDatabase().Execute("analyze");
-  }
+  if (!PrepareEngines(runs, [&] {
+        Generate();
+        if (TheDatabase().Engine() == TSqlEngine::PostgreSQL) TheDatabase().Execute("analyze");
+      }))
+    return 1;
 
   using TBody = void (*)(benchmark::State&);
   struct TBench {

@@ -7,11 +7,13 @@
 //  - filling the share grid from a meter with 1,000 and 20,000 share rooms (no per-room scan).
 //   build/bench/bench_read [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
+
 #include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include "benchengines.h"
 
 #include "bizs/tmeterposhareset.h"
 #include "bizs/tmeterposset.h"
@@ -25,11 +27,6 @@ constexpr int Meters = 20000;
 constexpr int Months = 120;
 constexpr int ReceiptLines = 1000000;
 constexpr int PublicShares = 1000;
-
-struct TEngineRun {
-  QString Name;
-  QString Connection;
-};
 
 void Raw(const QString& sql) {
   QSqlQuery q(TheDatabase().Connection());
@@ -243,20 +240,10 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   QTemporaryDir dir;
-  QList<TEngineRun> runs{{"SQLite", "Provider=SQLite;Data Source=" + dir.filePath("read.db") + ";"}};
-  if (!qEnvironmentVariable("YLFMS_TEST_PG").isEmpty())
-    runs.append({"PostgreSQL", qEnvironmentVariable("YLFMS_TEST_PG")});
+  const QList<TEngineRun> runs = BenchEngines(dir.filePath("read.db"));
 
   TDataLayer layer;
-  for (const TEngineRun& run : runs) {
-    if (!TheDatabase().Connect(run.Connection)) return 1;
-    if (TheDatabase().Engine() == TSqlEngine::PostgreSQL) {
-      TheDatabase().Execute("drop schema public cascade");
-      TheDatabase().Execute("create schema public");
-    }
-    TSchema::Create(TheDatabase());
-    Generate();
-  }
+  if (!PrepareEngines(runs, [&] { Generate(); })) return 1;
 
   using TBody = void (*)(benchmark::State&);
   struct TBench {
