@@ -8,6 +8,7 @@
 #include "data/tdatabase.h"
 #include "maint/tdemobills.h"
 #include "maint/tdemoestate.h"
+#include "maint/tdemoreceipts.h"
 
 bool WantsDemoData(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
@@ -31,7 +32,10 @@ int RunDemoData(int argc, char** argv) {
   const bool filled = TDemoEstate::Fill(message);
   out << message << Qt::endl;
   if (filled) {
-    TDemoBills::Fill(message);
+    if (TDemoBills::Fill(message)) {
+      out << message << Qt::endl;
+      TDemoReceipts::Fill(message);
+    }
     out << message << Qt::endl;
   }
   TheDatabase().SetConnected(false);

@@ -7,9 +7,10 @@
 #include "data/tdatabase.h"
 #include "data/tpicklistset.h"
 #include "data/trecordset.h"
+#include "maint/tdemodice.h"
 #include "maint/tdemoestatefees.h"
-#include "maint/tdemoestatereadings.h"
 #include "maint/tdemoestateoffice.h"
+#include "maint/tdemoestatereadings.h"
 #include "objs/tcheckinset.h"
 #include "objs/tcommunityset.h"
 #include "objs/thouseset.h"
@@ -17,28 +18,6 @@
 #include "objs/tsaleset.h"
 
 namespace {
-
-// A small deterministic generator, so that every run produces the same sample.
-class TDice {
- public:
-  int Below(int n) {
-    m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<int>((m_state >> 33) % static_cast<quint64>(n));
-  }
-  bool Chance(int percent) { return Below(100) < percent; }
-  template <class T>
-  const T& Pick(const QList<T>& from) {
-    return from.at(Below(from.size()));
-  }
-  QString Digits(int count) {
-    QString s;
-    for (int i = 0; i < count; ++i) s += QChar(u'0' + Below(10));
-    return s;
-  }
-
- private:
-  quint64 m_state = 20130322;
-};
 
 struct TLayout {
   QString Roomtype;
@@ -110,17 +89,17 @@ QList<TCommunityPlan> Plans() {
   };
 }
 
-QString PersonName(TDice& dice) {
+QString PersonName(TDemoDice& dice) {
   return dice.Pick(Surnames) + dice.Pick(GivenNames);
 }
 
-QString Mobile(TDice& dice) {
+QString Mobile(TDemoDice& dice) {
   static const QStringList prefixes = {"135", "136", "138", "139", "150", "151", "158", "186", "187", "189"};
   return dice.Pick(prefixes) + dice.Digits(8);
 }
 
 // An 18-character resident identity number with a valid check character.
-QString IdentityCode(TDice& dice) {
+QString IdentityCode(TDemoDice& dice) {
   static const QStringList regions = {"320506", "320505", "320508", "320583", "320102", "340104", "410105"};
   const QDate birth = QDate(1950, 1, 1).addDays(dice.Below(365 * 45));
   const QString body = dice.Pick(regions) + birth.toString(QStringLiteral("yyyyMMdd")) + dice.Digits(3);
@@ -165,7 +144,7 @@ bool TDemoEstate::Fill(QString& message, int scale, TSummary* summary) {
       return false;
     }
     TTransaction tx(TheDatabase());
-    TDice dice;
+    TDemoDice dice;
     int contract = 0;
     for (const TCommunityPlan& plan : Plans()) {
       RCommunity community;

@@ -5,6 +5,10 @@
 // already there are kept. Runs inside the demo estate's transaction.
 class TDemoEstateOffice {
  public:
+  // The login names of the cashier and the accountant.
+  static constexpr const char* Cashier = "wangcn";
+  static constexpr const char* Accountant = "likj";
+
   // Answers the number of operators added.
   static int Fill();
 };

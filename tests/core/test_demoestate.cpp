@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QHash>
+
+#include "bizs/tfarequery.h"
+#include "data/tclock.h"
+#include "data/tmoney.h"
 #include "data/tpicklistset.h"
 #include "data/trecordset.h"
 #include "maint/tdemobills.h"
 #include "maint/tdemoestate.h"
+#include "maint/tdemoestateoffice.h"
+#include "maint/tdemoreceipts.h"
 #include "objs/tfareitemset.h"
 #include "objs/tmeterset.h"
 #include "registerfixture.h"
@@ -127,4 +134,133 @@ TEST_P(DemoEstateTest, AYearOfBillsForEveryBilledItem) {
   EXPECT_GT(Count("select count(0) from farebill where CheckTime is not null"), 0);
   EXPECT_GT(Count("select count(0) from farebill where CheckTime is null"), 0);
   EXPECT_FALSE(TDemoBills::Fill(message, QDate(2013, 3, 15)));
+}
+
+// The office's collection over the demo year, checked the way an auditor would: every stored
+// total is what its lines add up to, no charge is paid twice, each late fee is the one the
+// program computes for the day the receipt was made, receipts come after their charges, and the
+// recent months keep open charges for the dues query and the payment notices.
+TEST_P(DemoEstateTest, ReceiptsPayMostChargesSomeLateAndLeaveRecentOnesOpen) {
+  const QDate today(2013, 3, 15);
+  const TFixedClock clock(QDateTime(today, QTime(10, 0)));  // the readings' year ends with last month too
+  QString message;
+  EXPECT_FALSE(TDemoReceipts::Fill(message, today)) << "nothing to collect yet";
+  ASSERT_TRUE(TDemoEstate::Fill(message)) << message.toStdString();
+  ASSERT_TRUE(TDemoBills::Fill(message, today)) << message.toStdString();
+  TDemoReceipts::TSummary s;
+  ASSERT_TRUE(TDemoReceipts::Fill(message, today, &s)) << message.toStdString();
+  EXPECT_TRUE(message.startsWith(QStringLiteral("已生成演示收款单"))) << message.toStdString();
+  EXPECT_EQ(Count("select count(0) from receipt"), s.Receipts);
+  EXPECT_EQ(Count("select count(0) from receiptdls"), s.Lines);
+
+  // Readings of public meters are no charges of their own: their shares are.
+  const int charges = Count("select count(0) from faredls") +
+                      Count(
+                          "select count(0) from meterpos p inner join meters m on m.Id=p.MeterId where "
+                          "m.RoomId is not null") +
+                      Count("select count(0) from meterposhare");
+  EXPECT_GT(s.Lines, charges * 3 / 4) << "most charges are paid";
+  EXPECT_GT(s.Unpaid, 0);
+  EXPECT_EQ(s.Lines + s.Unpaid, charges);
+  EXPECT_GT(s.LateLines, 0);
+  EXPECT_GT(s.Discounted, 0);
+  EXPECT_GT(s.Audited, 0);
+  EXPECT_LT(s.Audited, s.Receipts);
+  EXPECT_EQ(Count("select count(0) from receiptdls where Finefund>0"), s.LateLines);
+  EXPECT_EQ(Count("select count(0) from receipt where Disfund>0"), s.Discounted);
+  const QString cashier = QString::fromLatin1(TDemoEstateOffice::Cashier);
+  const QString accountant = QString::fromLatin1(TDemoEstateOffice::Accountant);
+  EXPECT_EQ(
+      Count("select count(0) from receipt where CheckTime is not null and Checkman='" + accountant + "'"),
+      s.Audited);
+  EXPECT_EQ(
+      Count("select count(0) from receipt where Billman not in ('" + cashier + "', '" + accountant + "')"), 0)
+      << "the demo cashiers take the money";
+  EXPECT_EQ(Count("select count(distinct Billman) from receipt"), 2);
+  EXPECT_EQ(Count("select count(distinct Code) from receipt"), s.Receipts);
+
+  // No charge is paid twice and each line points at exactly one charge that exists.
+  for (const char* column : {"FaredlId", "PosId", "PoshareId"})
+    EXPECT_EQ(Count(QStringLiteral("select count(0) from (select %1 from receiptdls where %1>0 group by %1 "
+                                   "having count(0)>1) x")
+                        .arg(QLatin1String(column))),
+              0)
+        << column;
+  EXPECT_EQ(Count("select count(0) from receiptdls where (case when FaredlId>0 then 1 else 0 end) + (case "
+                  "when PosId>0 then 1 else 0 end) + (case when PoshareId>0 then 1 else 0 end)<>1"),
+            0);
+
+  // Each line with its charge: amount, deadline, rate, the charge's day and the receipt's.
+  TRecordSet lines;
+  ASSERT_EQ(lines.Open("select d.MastId, d.Finefund, w.Fund, w.Payline, i.FineRate, w.Posdate1, t.BillTime "
+                       "from receiptdls d inner join faredls w on w.dlId=d.FaredlId inner join farebill b on "
+                       "b.Id=w.MastId inner join fareitems i on i.Id=b.FareId inner join receipt t on "
+                       "t.Id=d.MastId "
+                       "union all select d.MastId, d.Finefund, p.Fund, p.Payline, i.FineRate, p.ReadTime, "
+                       "t.BillTime from receiptdls d inner join meterpos p on p.Id=d.PosId inner join meters "
+                       "m on m.Id=p.MeterId inner join fareitems i on i.Id=m.ItemId inner join receipt t on "
+                       "t.Id=d.MastId "
+                       "union all select d.MastId, d.Finefund, s.FundShare, p.Payline, i.FineRate, "
+                       "p.ReadTime, t.BillTime from receiptdls d inner join meterposhare s on "
+                       "s.Id=d.PoshareId inner join meterpos p on p.Id=s.PosId inner join meters m on "
+                       "m.Id=p.MeterId inner join fareitems i on i.Id=m.ItemId inner join receipt t on "
+                       "t.Id=d.MastId"),
+            s.Lines)
+      << "every line's charge exists";
+  QHash<int, std::pair<qint64, qint64>> sums;  // per receipt: charges and late fees, in cents
+  int wrongFee = 0, early = 0;
+  for (lines.First(); !lines.Eof(); lines.Next()) {
+    const double fund = lines.Fields(2).AsFloat();
+    const QDateTime madeAt = lines.Fields(6).AsDateTime();
+    const QVariant expected =
+        TFareQuery::LateFee(lines.Fields(3).Value(), fund, lines.Fields(4).AsFloat(), madeAt);
+    if (MoneyCents(expected.toDouble()) != MoneyCents(lines.Fields(1).AsFloat())) ++wrongFee;
+    if (lines.Fields(5).AsDateTime() > madeAt) ++early;
+    auto& sum = sums[lines.Fields(0).AsInteger()];
+    sum.first += MoneyCents(fund);
+    sum.second += MoneyCents(lines.Fields(1).AsFloat());
+  }
+  EXPECT_EQ(wrongFee, 0) << "each late fee is the one due on the day of payment";
+  EXPECT_EQ(early, 0) << "no charge is paid before it was billed or read";
+
+  TRecordSet receipts;
+  ASSERT_EQ(receipts.Open("select Id, Farefund, Finefund, Disfund, Payfund, Retfund, Bizdate, BillTime from "
+                          "receipt"),
+            s.Receipts);
+  int wrongTotal = 0, short_ = 0, wrongChange = 0, late = 0;
+  for (receipts.First(); !receipts.Eof(); receipts.Next()) {
+    const auto sum = sums.value(receipts.Fields(0).AsInteger());
+    if (MoneyCents(receipts.Fields(1).AsFloat()) != sum.first ||
+        MoneyCents(receipts.Fields(2).AsFloat()) != sum.second)
+      ++wrongTotal;
+    const qint64 due = sum.first + sum.second - MoneyCents(receipts.Fields(3).AsFloat());
+    const qint64 paid = MoneyCents(receipts.Fields(4).AsFloat());
+    if (paid < due) ++short_;
+    if (!receipts.Fields(5).IsNull() && MoneyCents(receipts.Fields(5).AsFloat()) != paid - due) ++wrongChange;
+    if (receipts.Fields(6).AsDateTime().date() >= today ||
+        receipts.Fields(7).AsDateTime().date() != receipts.Fields(6).AsDateTime().date())
+      ++late;
+  }
+  EXPECT_EQ(wrongTotal, 0) << "stored totals are the sums of the lines";
+  EXPECT_EQ(short_, 0);
+  EXPECT_EQ(wrongChange, 0);
+  EXPECT_EQ(late, 0) << "receipts are made before today, on their payment day";
+  EXPECT_GT(Count("select count(0) from receipt where Retfund>0"), 0) << "cash with change";
+
+  // The dues query sees the same split, and the last month keeps more open charges than the first.
+  TFareQuery open;
+  open.Where()->SetValue("IsPaid", false);
+  EXPECT_EQ(open.Open(), s.Unpaid);
+  auto openIn = [](const QString& from, const QString& to) {
+    TFareQuery q;
+    q.Where()->SetValue("IsPaid", false);
+    q.Where()->SetValue("Payline1", QDateTime::fromString(from, Qt::ISODate));
+    q.Where()->SetValue("Payline2", QDateTime::fromString(to, Qt::ISODate));
+    return q.Open();
+  };
+  EXPECT_GT(openIn("2013-03-01T00:00:00", "2013-03-31T00:00:00"),
+            2 * openIn("2012-04-01T00:00:00", "2012-04-30T00:00:00"));
+
+  EXPECT_FALSE(TDemoReceipts::Fill(message, today));
+  EXPECT_EQ(Count("select count(0) from receipt"), s.Receipts) << "a second run changes nothing";
 }
