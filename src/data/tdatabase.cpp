@@ -366,46 +366,30 @@ QVariant TDatabase::BindValue(const QVariant& v) const {
   }
 }
 
-std::shared_ptr<QSqlQuery> TDatabase::Run(const QString& sql, const TDBParameters& params,
-                                          const TxDBParameters& blobs, QString* error) {
+std::shared_ptr<TDatabase::TStatement> TDatabase::Statement(const QString& sql, QString* error) {
   EnsureOpen();
   m_lastError = QSqlError();
   std::shared_ptr<TStatement> st = m_statements.value(sql);
-  if (!st) {
-    st = std::make_shared<TStatement>();
-    st->Translated = TSqlDialect::Translate(sql, m_engine);
-    st->Direct = !Preparable(st->Translated);
-    if (!st->Direct) {
-      st->Query = QSqlQuery(Connection());
-      st->Query.setForwardOnly(true);
-      if (!st->Query.prepare(st->Translated.Sql)) {
-        m_lastError = st->Query.lastError();
-        *error = DriverMessage(m_lastError);
-        return nullptr;
-      }
+  if (st) return st;
+  st = std::make_shared<TStatement>();
+  st->Translated = TSqlDialect::Translate(sql, m_engine);
+  st->Direct = !Preparable(st->Translated);
+  if (!st->Direct) {
+    st->Query = QSqlQuery(Connection());
+    st->Query.setForwardOnly(true);
+    if (!st->Query.prepare(st->Translated.Sql)) {
+      m_lastError = st->Query.lastError();
+      *error = DriverMessage(m_lastError);
+      return nullptr;
     }
-    if (m_statements.size() >= MaxCachedStatements) m_statements.clear();
-    m_statements.insert(sql, st);
   }
-  const QStringList& names = st->Translated.ParamNames;
-  QVector<QVariant> values(names.size());  // a marker with no value binds null
+  if (m_statements.size() >= MaxCachedStatements) m_statements.clear();
+  m_statements.insert(sql, st);
+  return st;
+}
 
-  auto bind = [&](const QString& name, const QVariant& value) {
-    bool found = false;
-    for (int i = 0; i < names.size(); ++i) {
-      if (names.at(i).compare(name, Qt::CaseInsensitive) == 0) {
-        values[i] = value;
-        found = true;
-      }
-    }
-    if (!found) *error = QStringLiteral("参数 '%1' 在语句中不存在").arg(name);
-    return found;
-  };
-  for (const TDBParameter& p : params)
-    if (!bind(p.Name, BindValue(p.Value))) return nullptr;
-  for (const TxDBParameter& b : blobs)
-    if (!bind(b.Name, QVariant(b.Stream))) return nullptr;
-
+std::shared_ptr<QSqlQuery> TDatabase::RunStatement(const std::shared_ptr<TStatement>& st,
+                                                   const QVector<QVariant>& values, QString* error) {
   if (st->Direct) {
     auto q = std::make_shared<QSqlQuery>(Connection());
     q->setForwardOnly(true);
@@ -428,6 +412,50 @@ std::shared_ptr<QSqlQuery> TDatabase::Run(const QString& sql, const TDBParameter
   }
   // Shares ownership with the cache, so the statement outlives a cache clear while in use.
   return std::shared_ptr<QSqlQuery>(st, &st->Query);
+}
+
+std::shared_ptr<QSqlQuery> TDatabase::Run(const QString& sql, const TDBParameters& params,
+                                          const TxDBParameters& blobs, QString* error) {
+  const std::shared_ptr<TStatement> st = Statement(sql, error);
+  if (!st) return nullptr;
+  const QStringList& names = st->Translated.ParamNames;
+  QVector<QVariant> values(names.size());  // a marker with no value binds null
+
+  auto bind = [&](const QString& name, const QVariant& value) {
+    bool found = false;
+    for (int i = 0; i < names.size(); ++i) {
+      if (names.at(i).compare(name, Qt::CaseInsensitive) == 0) {
+        values[i] = value;
+        found = true;
+      }
+    }
+    if (!found) *error = QStringLiteral("参数 '%1' 在语句中不存在").arg(name);
+    return found;
+  };
+  for (const TDBParameter& p : params)
+    if (!bind(p.Name, BindValue(p.Value))) return nullptr;
+  for (const TxDBParameter& b : blobs)
+    if (!bind(b.Name, QVariant(b.Stream))) return nullptr;
+  return RunStatement(st, values, error);
+}
+
+int TDatabase::ExecuteValues(const QString& sql, const QVector<QVariant>& values) {
+  QString error;
+  const std::shared_ptr<TStatement> st = Statement(sql, &error);
+  if (!st) RaiseWriteError(error, sql);
+  if (st->Translated.ParamNames.size() != values.size())
+    RaiseWriteError(QStringLiteral("语句有 %1 个参数, 给出了 %2 个值")
+                        .arg(st->Translated.ParamNames.size())
+                        .arg(values.size()),
+                    sql);
+  QVector<QVariant> bound;
+  bound.reserve(values.size());
+  for (const QVariant& v : values) bound.append(BindValue(v));
+  const std::shared_ptr<QSqlQuery> q = RunStatement(st, bound, &error);
+  if (!q) RaiseWriteError(error, sql);
+  const int count = q->numRowsAffected();
+  q->finish();
+  return count;
 }
 
 void TDatabase::RaiseWriteError(const QString& message, const QString& sql) const {

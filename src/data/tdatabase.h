@@ -46,6 +46,11 @@ class TDatabase {
   // Runs a write; answers the number of rows affected. Throws EDatabaseError.
   int ExecuteCount(const QString& sql, const TDBParameters& params = {}, const TxDBParameters& blobs = {});
   void Execute(const QString& sql, const TDBParameters& params = {}, const TxDBParameters& blobs = {});
+  // Runs a write whose values are given by position, in the order of the statement's ":Name"
+  // markers: for statements with many markers (inserts of many rows at once), where binding by
+  // name would search the markers for every value. Answers the rows affected; throws
+  // EDatabaseError, also when the count of values differs from the count of markers.
+  int ExecuteValues(const QString& sql, const QVector<QVariant>& values);
 
   QString GetProvider() const;
   QString GetDataSource() const;
@@ -80,6 +85,10 @@ class TDatabase {
 
  private:
   struct TStatement;
+  // The statement of a text, translated and prepared on first use and cached.
+  std::shared_ptr<TStatement> Statement(const QString& sql, QString* error);
+  std::shared_ptr<QSqlQuery> RunStatement(const std::shared_ptr<TStatement>& st,
+                                          const QVector<QVariant>& values, QString* error);
   void EnsureOpen();
   QVariant BindValue(const QVariant& v) const;
   bool Preparable(const TTranslatedSql& t) const;

@@ -72,14 +72,12 @@ void Require(int affected, const QString& what) {
 
 }  // namespace
 
-TDemoEstateFees::TSummary TDemoEstateFees::Fill() {
+TDemoEstateFees::TSummary TDemoEstateFees::FillItems() {
   TSummary done;
   TDatabase& db = TheDatabase();
   // Keys are max+1 as everywhere; the demo estate's one transaction holds them.
   int itemKey = NextKey(QStringLiteral("fareitems")) - 1;
   int tierKey = NextKey(QStringLiteral("fareprices")) - 1;
-  int waterItem = 0;
-  int powerItem = 0;
   for (const TItemPlan& plan : Items()) {
     Require(
         db.ExecuteCount(QStringLiteral("insert into fareitems(Name, KindId, Price, Periods, FineRate, Notes, "
@@ -99,9 +97,17 @@ TDemoEstateFees::TSummary TDemoEstateFees::Fill() {
           QStringLiteral("区间价格"));
       ++done.Tiers;
     }
-    if (plan.Name == QByteArrayLiteral("水费")) waterItem = itemKey;
-    if (plan.Name == QByteArrayLiteral("电费")) powerItem = itemKey;
+    if (plan.Name == QByteArrayLiteral("水费")) done.WaterItem = itemKey;
+    if (plan.Name == QByteArrayLiteral("电费")) done.PowerItem = itemKey;
   }
+  return done;
+}
+
+TDemoEstateFees::TSummary TDemoEstateFees::Fill() {
+  TSummary done = FillItems();
+  TDatabase& db = TheDatabase();
+  const int waterItem = done.WaterItem;
+  const int powerItem = done.PowerItem;
 
   const QString insertMeter = QStringLiteral(
       "insert into meters(Code, ItemId, HouseId, CommunityId, UnitNo, RoomId, ShareStyleId, Id)values(:Code, "

@@ -15,7 +15,12 @@ class TDemoEstateFees {
     int RoomMeters = 0;
     int PublicMeters = 0;
     int Shares = 0;
+    int WaterItem = 0;  // keys of the two metered items
+    int PowerItem = 0;
   };
+
+  // The fee items and their tiered prices only; Fill writes them first.
+  static TSummary FillItems();
 
   // Runs inside the demo estate's transaction, after the rooms were written; raises EYlError
   // when a row cannot be written.

@@ -11,6 +11,7 @@
 #include "data/tdatabase.h"
 #include "data/tmoney.h"
 #include "data/trecordset.h"
+#include "maint/tdemosample.h"
 #include "objs/tfareitemset.h"
 
 namespace {
@@ -22,16 +23,6 @@ struct TMeterRow {
   int ShareStyleId;
   QString Code;
 };
-
-// A month's consumption that looks like a household's: the same meter uses about the same every
-// month, with some months higher (summer water, winter power).
-double Usage(const TMeterRow& m, int month, bool water) {
-  const int base = water ? 6 + m.Id % 17 : 60 + (m.Id * 7) % 180;
-  const int swing = (m.Id * 31 + month * 17) % (water ? 9 : 70);
-  double u = base + swing + ((m.Id + month) % 10) / 10.0;
-  if (m.Public) u *= water ? 3 : 1.5;
-  return u;
-}
 
 void Require(int affected) {
   if (affected != 1) throw EYlError(QStringLiteral("无法保存抄表记录"));
@@ -98,7 +89,7 @@ TDemoEstateReadings::TSummary TDemoEstateReadings::Fill() {
       const QDate day = thisMonth.addMonths(-back).addDays(4);
       RMeterpos r;
       r.PrePos = position;
-      position = RoundMoney(position + Usage(m, day.month(), water));
+      position = RoundMoney(position + DemoUsage(m.Id, day.month(), water, m.Public));
       r.ThePos = position;
       TMeterposSet::Recalculate(fee, r);
       const QDateTime readTime(day, QTime(0, 0));

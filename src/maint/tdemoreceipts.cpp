@@ -1,7 +1,6 @@
 #include "maint/tdemoreceipts.h"
 
 #include <QVector>
-#include <algorithm>
 
 #include "bizs/tfarequery.h"
 #include "bizs/treceiptbill.h"
@@ -13,6 +12,7 @@
 #include "data/trecordset.h"
 #include "maint/tdemodice.h"
 #include "maint/tdemoestateoffice.h"
+#include "maint/tdemosample.h"
 
 namespace {
 
@@ -25,19 +25,6 @@ struct TDue {
   QDateTime Known;
   bool Paid = false;
 };
-
-// How a household pays.
-enum class THabit { Monthly, EveryTwoMonths, Quarterly, Stopped, Lump, Never };
-
-THabit DrawHabit(TDemoDice& dice) {
-  const int n = dice.Below(100);
-  if (n < 45) return THabit::Monthly;
-  if (n < 65) return THabit::EveryTwoMonths;
-  if (n < 80) return THabit::Quarterly;
-  if (n < 90) return THabit::Stopped;
-  if (n < 95) return THabit::Lump;
-  return THabit::Never;
-}
 
 // The login the saves write as maker and auditor, for the life of the object.
 class TActingOperator {
@@ -79,38 +66,6 @@ QVector<TDue> OpenCharges(TFareQuery& q, int roomId) {
   return out;
 }
 
-// The months (0 = the first billed month) in which the household comes to the desk.
-QVector<int> PayMonths(THabit habit, TDemoDice& dice, int months) {
-  QVector<int> out;
-  const int offset = dice.Below(3);
-  const int stopAt = months - 3 - dice.Below(4);
-  const int lumpAt = 4 + dice.Below(6);
-  for (int k = 0; k < months; ++k) {
-    bool pays = false;
-    switch (habit) {
-      case THabit::Monthly:
-        pays = true;
-        break;
-      case THabit::EveryTwoMonths:
-        pays = (k + offset) % 2 == 1;
-        break;
-      case THabit::Quarterly:
-        pays = (k + offset) % 3 == 2;
-        break;
-      case THabit::Stopped:
-        pays = k < stopAt;
-        break;
-      case THabit::Lump:
-        pays = k == lumpAt;
-        break;
-      case THabit::Never:
-        break;
-    }
-    if (pays) out.append(k);
-  }
-  return out;
-}
-
 }  // namespace
 
 bool TDemoReceipts::Fill(QString& message, const QDate& day, TSummary* summary) {
@@ -145,8 +100,8 @@ bool TDemoReceipts::Fill(QString& message, const QDate& day, TSummary* summary) 
     QVector<TDue> dueList = OpenCharges(dues, roomId);
     if (dueList.isEmpty()) continue;
     ++withCharges;
-    const THabit habit = DrawHabit(dice);
-    for (int k : PayMonths(habit, dice, months)) {
+    const TDemoHabit habit = DrawDemoHabit(dice, {45, 20, 15, 10, 5, 5});
+    for (int k : DemoPayMonths(habit, dice, months)) {
       const QDate payDay = first.addMonths(k).addDays(5 + dice.Below(20));
       const QDateTime paidAt(payDay, QTime(8, 30).addSecs(60 * dice.Below(9 * 60)));
       if (payDay >= today) break;
@@ -165,23 +120,10 @@ bool TDemoReceipts::Fill(QString& message, const QDate& day, TSummary* summary) 
         taken.append(i);
       }
       if (r.Lines.isEmpty()) continue;
-      // Transfers pay the amount due; cash at the desk is rounded up and gets change; now and then
-      // the cashier waives the cents, or grants a discount to a household that pays a lump.
-      const int way = dice.Below(100);
-      if (way < 5 || (habit == THabit::Lump && due > 100000)) {
-        const qint64 waived = due % 100 > 0 ? due % 100 : 500;
-        r.Disfund = double(std::min(waived, due)) / 100.0;
-        r.Payfund = double(due - std::min(waived, due)) / 100.0;
-        r.Notes = QStringLiteral("抹零优惠");
-      } else if (way < 45) {
-        const qint64 step = due > 50000 ? 10000 : 1000;
-        r.Disfund = 0.0;
-        r.Payfund = double((due + step - 1) / step * step) / 100.0;
-        r.Notes = QStringLiteral("现金");
-      } else {
-        r.Payfund = double(due) / 100.0;
-        r.Notes = dice.Chance(50) ? QStringLiteral("微信转账") : QStringLiteral("银行卡");
-      }
+      const TDemoPayment pay = DemoPayment(dice, due, habit == TDemoHabit::Lump);
+      r.Disfund = pay.Disfund;
+      r.Payfund = pay.Payfund;
+      r.Notes = pay.Notes;
       acting.Act(dice.Chance(85) ? TDemoEstateOffice::Cashier : TDemoEstateOffice::Accountant);
       QString why;
       const TFixedClock at(paidAt);

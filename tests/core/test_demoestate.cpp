@@ -3,16 +3,21 @@
 #include <QHash>
 
 #include "bizs/tfarequery.h"
+#include "bizs/treceiptbill.h"
 #include "data/tclock.h"
 #include "data/tmoney.h"
+#include "data/toperator.h"
 #include "data/tpicklistset.h"
 #include "data/trecordset.h"
 #include "maint/tdemobills.h"
 #include "maint/tdemoestate.h"
 #include "maint/tdemoestateoffice.h"
 #include "maint/tdemoreceipts.h"
+#include "maint/tdemosample.h"
+#include "maint/tdemoscale.h"
 #include "objs/tfareitemset.h"
 #include "objs/tmeterset.h"
+#include "objs/troomset.h"
 #include "registerfixture.h"
 
 namespace {
@@ -23,6 +28,80 @@ class DemoEstateTest : public TEngineTest {
     TRecordSet rs;
     rs.Open(sql);
     return rs.Fields(0).AsInteger();
+  }
+
+  // The collection checked the way an auditor would: no charge paid twice, each line pointing at
+  // one charge that exists, each late fee the one the program computes for the moment the receipt
+  // was made, no charge paid before it was billed or read, stored totals the sums of the lines,
+  // enough received and the change right, receipts made before today on their payment day.
+  void ExpectCollectionAddsUp(const QDate& today, int lines, int receipts) {
+    // No charge is paid twice and each line points at exactly one charge that exists.
+    for (const char* column : {"FaredlId", "PosId", "PoshareId"})
+      EXPECT_EQ(Count(QStringLiteral("select count(0) from (select %1 from receiptdls where %1>0 group by %1 "
+                                     "having count(0)>1) x")
+                          .arg(QLatin1String(column))),
+                0)
+          << column;
+    EXPECT_EQ(Count("select count(0) from receiptdls where (case when FaredlId>0 then 1 else 0 end) + (case "
+                    "when PosId>0 then 1 else 0 end) + (case when PoshareId>0 then 1 else 0 end)<>1"),
+              0);
+
+    // Each line with its charge: amount, deadline, rate, the charge's day and the receipt's.
+    TRecordSet paid;
+    ASSERT_EQ(
+        paid.Open("select d.MastId, d.Finefund, w.Fund, w.Payline, i.FineRate, w.Posdate1, t.BillTime "
+                  "from receiptdls d inner join faredls w on w.dlId=d.FaredlId inner join farebill b on "
+                  "b.Id=w.MastId inner join fareitems i on i.Id=b.FareId inner join receipt t on "
+                  "t.Id=d.MastId "
+                  "union all select d.MastId, d.Finefund, p.Fund, p.Payline, i.FineRate, p.ReadTime, "
+                  "t.BillTime from receiptdls d inner join meterpos p on p.Id=d.PosId inner join meters "
+                  "m on m.Id=p.MeterId inner join fareitems i on i.Id=m.ItemId inner join receipt t on "
+                  "t.Id=d.MastId "
+                  "union all select d.MastId, d.Finefund, s.FundShare, p.Payline, i.FineRate, "
+                  "p.ReadTime, t.BillTime from receiptdls d inner join meterposhare s on "
+                  "s.Id=d.PoshareId inner join meterpos p on p.Id=s.PosId inner join meters m on "
+                  "m.Id=p.MeterId inner join fareitems i on i.Id=m.ItemId inner join receipt t on "
+                  "t.Id=d.MastId"),
+        lines)
+        << "every line's charge exists";
+    QHash<int, std::pair<qint64, qint64>> sums;  // per receipt: charges and late fees, in cents
+    int wrongFee = 0, early = 0;
+    for (paid.First(); !paid.Eof(); paid.Next()) {
+      const double fund = paid.Fields(2).AsFloat();
+      const QDateTime madeAt = paid.Fields(6).AsDateTime();
+      const QVariant expected =
+          TFareQuery::LateFee(paid.Fields(3).Value(), fund, paid.Fields(4).AsFloat(), madeAt);
+      if (MoneyCents(expected.toDouble()) != MoneyCents(paid.Fields(1).AsFloat())) ++wrongFee;
+      if (paid.Fields(5).AsDateTime() > madeAt) ++early;
+      auto& sum = sums[paid.Fields(0).AsInteger()];
+      sum.first += MoneyCents(fund);
+      sum.second += MoneyCents(paid.Fields(1).AsFloat());
+    }
+    EXPECT_EQ(wrongFee, 0) << "each late fee is the one due on the day of payment";
+    EXPECT_EQ(early, 0) << "no charge is paid before it was billed or read";
+
+    TRecordSet made;
+    ASSERT_EQ(made.Open("select Id, Farefund, Finefund, Disfund, Payfund, Retfund, Bizdate, BillTime from "
+                        "receipt"),
+              receipts);
+    int wrongTotal = 0, short_ = 0, wrongChange = 0, late = 0;
+    for (made.First(); !made.Eof(); made.Next()) {
+      const auto sum = sums.value(made.Fields(0).AsInteger());
+      if (MoneyCents(made.Fields(1).AsFloat()) != sum.first ||
+          MoneyCents(made.Fields(2).AsFloat()) != sum.second)
+        ++wrongTotal;
+      const qint64 due = sum.first + sum.second - MoneyCents(made.Fields(3).AsFloat());
+      const qint64 paid = MoneyCents(made.Fields(4).AsFloat());
+      if (paid < due) ++short_;
+      if (!made.Fields(5).IsNull() && MoneyCents(made.Fields(5).AsFloat()) != paid - due) ++wrongChange;
+      if (made.Fields(6).AsDateTime().date() >= today ||
+          made.Fields(7).AsDateTime().date() != made.Fields(6).AsDateTime().date())
+        ++late;
+    }
+    EXPECT_EQ(wrongTotal, 0) << "stored totals are the sums of the lines";
+    EXPECT_EQ(short_, 0);
+    EXPECT_EQ(wrongChange, 0);
+    EXPECT_EQ(late, 0) << "receipts are made before today, on their payment day";
   }
 };
 YL_ENGINE_SUITE(DemoEstateTest);
@@ -179,72 +258,7 @@ TEST_P(DemoEstateTest, ReceiptsPayMostChargesSomeLateAndLeaveRecentOnesOpen) {
   EXPECT_EQ(Count("select count(distinct Billman) from receipt"), 2);
   EXPECT_EQ(Count("select count(distinct Code) from receipt"), s.Receipts);
 
-  // No charge is paid twice and each line points at exactly one charge that exists.
-  for (const char* column : {"FaredlId", "PosId", "PoshareId"})
-    EXPECT_EQ(Count(QStringLiteral("select count(0) from (select %1 from receiptdls where %1>0 group by %1 "
-                                   "having count(0)>1) x")
-                        .arg(QLatin1String(column))),
-              0)
-        << column;
-  EXPECT_EQ(Count("select count(0) from receiptdls where (case when FaredlId>0 then 1 else 0 end) + (case "
-                  "when PosId>0 then 1 else 0 end) + (case when PoshareId>0 then 1 else 0 end)<>1"),
-            0);
-
-  // Each line with its charge: amount, deadline, rate, the charge's day and the receipt's.
-  TRecordSet lines;
-  ASSERT_EQ(lines.Open("select d.MastId, d.Finefund, w.Fund, w.Payline, i.FineRate, w.Posdate1, t.BillTime "
-                       "from receiptdls d inner join faredls w on w.dlId=d.FaredlId inner join farebill b on "
-                       "b.Id=w.MastId inner join fareitems i on i.Id=b.FareId inner join receipt t on "
-                       "t.Id=d.MastId "
-                       "union all select d.MastId, d.Finefund, p.Fund, p.Payline, i.FineRate, p.ReadTime, "
-                       "t.BillTime from receiptdls d inner join meterpos p on p.Id=d.PosId inner join meters "
-                       "m on m.Id=p.MeterId inner join fareitems i on i.Id=m.ItemId inner join receipt t on "
-                       "t.Id=d.MastId "
-                       "union all select d.MastId, d.Finefund, s.FundShare, p.Payline, i.FineRate, "
-                       "p.ReadTime, t.BillTime from receiptdls d inner join meterposhare s on "
-                       "s.Id=d.PoshareId inner join meterpos p on p.Id=s.PosId inner join meters m on "
-                       "m.Id=p.MeterId inner join fareitems i on i.Id=m.ItemId inner join receipt t on "
-                       "t.Id=d.MastId"),
-            s.Lines)
-      << "every line's charge exists";
-  QHash<int, std::pair<qint64, qint64>> sums;  // per receipt: charges and late fees, in cents
-  int wrongFee = 0, early = 0;
-  for (lines.First(); !lines.Eof(); lines.Next()) {
-    const double fund = lines.Fields(2).AsFloat();
-    const QDateTime madeAt = lines.Fields(6).AsDateTime();
-    const QVariant expected =
-        TFareQuery::LateFee(lines.Fields(3).Value(), fund, lines.Fields(4).AsFloat(), madeAt);
-    if (MoneyCents(expected.toDouble()) != MoneyCents(lines.Fields(1).AsFloat())) ++wrongFee;
-    if (lines.Fields(5).AsDateTime() > madeAt) ++early;
-    auto& sum = sums[lines.Fields(0).AsInteger()];
-    sum.first += MoneyCents(fund);
-    sum.second += MoneyCents(lines.Fields(1).AsFloat());
-  }
-  EXPECT_EQ(wrongFee, 0) << "each late fee is the one due on the day of payment";
-  EXPECT_EQ(early, 0) << "no charge is paid before it was billed or read";
-
-  TRecordSet receipts;
-  ASSERT_EQ(receipts.Open("select Id, Farefund, Finefund, Disfund, Payfund, Retfund, Bizdate, BillTime from "
-                          "receipt"),
-            s.Receipts);
-  int wrongTotal = 0, short_ = 0, wrongChange = 0, late = 0;
-  for (receipts.First(); !receipts.Eof(); receipts.Next()) {
-    const auto sum = sums.value(receipts.Fields(0).AsInteger());
-    if (MoneyCents(receipts.Fields(1).AsFloat()) != sum.first ||
-        MoneyCents(receipts.Fields(2).AsFloat()) != sum.second)
-      ++wrongTotal;
-    const qint64 due = sum.first + sum.second - MoneyCents(receipts.Fields(3).AsFloat());
-    const qint64 paid = MoneyCents(receipts.Fields(4).AsFloat());
-    if (paid < due) ++short_;
-    if (!receipts.Fields(5).IsNull() && MoneyCents(receipts.Fields(5).AsFloat()) != paid - due) ++wrongChange;
-    if (receipts.Fields(6).AsDateTime().date() >= today ||
-        receipts.Fields(7).AsDateTime().date() != receipts.Fields(6).AsDateTime().date())
-      ++late;
-  }
-  EXPECT_EQ(wrongTotal, 0) << "stored totals are the sums of the lines";
-  EXPECT_EQ(short_, 0);
-  EXPECT_EQ(wrongChange, 0);
-  EXPECT_EQ(late, 0) << "receipts are made before today, on their payment day";
+  ExpectCollectionAddsUp(today, s.Lines, s.Receipts);
   EXPECT_GT(Count("select count(0) from receipt where Retfund>0"), 0) << "cash with change";
 
   // The dues query sees the same split, and the last month keeps more open charges than the first.
@@ -263,4 +277,108 @@ TEST_P(DemoEstateTest, ReceiptsPayMostChargesSomeLateAndLeaveRecentOnesOpen) {
 
   EXPECT_FALSE(TDemoReceipts::Fill(message, today));
   EXPECT_EQ(Count("select count(0) from receipt"), s.Receipts) << "a second run changes nothing";
+}
+
+// The large estate at its smallest: one building per community, a year of charges and receipts
+// written in bulk, then read by the program's own queries and extended by its own saves.
+TEST_P(DemoEstateTest, ScaleGeneratorWritesWhatTheProgramReadsAndExtends) {
+  const QDate today(2013, 3, 15);
+  TDemoScale::TOptions options;
+  options.HousesPerCommunity = 1;
+  options.Today = today;
+  QStringList progress;
+  TDemoScale::TSummary s;
+  QString message;
+  ASSERT_TRUE(TDemoScale::Fill(message, options, &s, [&](const QString& line) { progress.append(line); }))
+      << message.toStdString();
+  EXPECT_EQ(progress.size(), 5) << progress.join('\n').toStdString();
+
+  int rooms = 0;
+  for (const TDemoCommunityPlan& plan : DemoCommunities())
+    rooms += plan.Units * plan.Floors * int(plan.PerFloor.size());
+  EXPECT_EQ(s.Rooms, rooms);
+  const std::pair<const char*, qint64> counts[] = {
+      {"select count(0) from community", s.Communities},
+      {"select count(0) from houses", s.Houses},
+      {"select count(0) from rooms", s.Rooms},
+      {"select count(0) from sales", s.Owners},
+      {"select count(0) from checkins", s.Residents},
+      {"select count(0) from meters", s.Meters},
+      {"select count(0) from farebill", s.Bills},
+      {"select count(0) from faredls", s.BillLines},
+      {"select count(0) from meterpos", s.Readings},
+      {"select count(0) from meterpos p inner join meters m on m.Id=p.MeterId where m.RoomId is not null",
+       s.RoomReadings},
+      {"select count(0) from meterposhare", s.Shares},
+      {"select count(0) from receipt", s.Receipts},
+      {"select count(0) from receiptdls", s.ReceiptLines},
+      {"select count(0) from receiptdls where Finefund>0", s.LateLines},
+      {"select count(distinct Code) from receipt", s.Receipts},
+      {"select count(distinct Code) from farebill", s.Bills},
+  };
+  for (const auto& [sql, expected] : counts) EXPECT_EQ(Count(sql), expected) << sql;
+  EXPECT_EQ(s.Communities, 3);
+  EXPECT_EQ(s.FareItems, Count("select count(0) from fareitems"));
+  EXPECT_GT(s.Residents, s.Rooms / 2);
+  // A year of charges of all three kinds, about half paid, some late.
+  EXPECT_GT(s.BillLines, s.Rooms * 12);
+  EXPECT_GT(s.RoomReadings, s.Rooms * 11);
+  EXPECT_GT(s.Shares, s.Rooms * 12);
+  EXPECT_GT(s.ReceiptLines, s.Charges() * 35 / 100);
+  EXPECT_LT(s.ReceiptLines, s.Charges() * 65 / 100);
+  EXPECT_GT(s.LateLines, 0);
+  EXPECT_GT(Count("select count(0) from receipt where Disfund>0"), 0);
+  EXPECT_GT(Count("select count(0) from receipt where CheckTime is not null"), 0);
+  ExpectCollectionAddsUp(today, int(s.ReceiptLines), int(s.Receipts));
+
+  // The dues query finds every charge, paid and open, also those of a single room.
+  TFareQuery dues;
+  EXPECT_EQ(dues.Open(), s.Charges());
+  dues.Where()->SetValue("IsPaid", false);
+  EXPECT_EQ(dues.Open(), s.Charges() - s.ReceiptLines);
+  // A room that has paid some of its charges and not others.
+  const int room = Count(
+      "select min(w.RoomId) from faredls w left join receiptdls e on e.FaredlId=w.dlId where e.dlId is null "
+      "and w.RoomId in (select RoomId from receipt)");
+  dues.Where()->Reset();
+  dues.Where()->SetValue("RoomId", room);
+  const int ofRoom = dues.Open();
+  EXPECT_EQ(ofRoom, Count(QStringLiteral("select count(0) from faredls where RoomId=%1").arg(room)) +
+                        Count(QStringLiteral("select count(0) from meterpos p inner join meters m on "
+                                             "m.Id=p.MeterId where m.RoomId=%1")
+                                  .arg(room)) +
+                        Count(QStringLiteral("select count(0) from meterposhare where RoomId=%1").arg(room)));
+  EXPECT_GT(ofRoom, 30);
+
+  // The program goes on from here: a new room takes the next key, a receipt the next key and code.
+  RRoom r;
+  r.Name = QStringLiteral("999");
+  r.HouseId = Count("select min(Id) from houses");
+  ASSERT_TRUE(TRoomSet::SaveRecord(r));
+  EXPECT_EQ(r.Id, s.Rooms + 1);
+  dues.Where()->Reset();
+  dues.Where()->SetValue("RoomId", room);
+  dues.Where()->SetValue("IsPaid", false);
+  ASSERT_GT(dues.Open(), 0);
+  RReceipt receipt;
+  receipt.RoomId = room;
+  receipt.Bizdate = QDateTime(today, QTime(0, 0));
+  receipt.Lines = dues.DueLines().mid(0, 1);
+  receipt.Payfund = 100000.0;
+  const TOperator before = CurrentOperator();
+  CurrentOperator().LoginId = QString::fromLatin1(TDemoEstateOffice::Cashier);
+  const TFixedClock clock(QDateTime(today, QTime(11, 0)));
+  const int codesThisMonth = Count("select count(0) from receipt where Code like 'FK1303%'");
+  QString why;
+  const bool saved = TReceiptBill::Save(receipt, &why);
+  CurrentOperator() = before;
+  ASSERT_TRUE(saved) << why.toStdString();
+  EXPECT_EQ(receipt.Id, s.Receipts + 1);
+  if (!IsPg()) {  // the server's own clock names the month there
+    EXPECT_EQ(receipt.Code, QStringLiteral("FK1303%1").arg(codesThisMonth + 1, 4, 10, QLatin1Char('0')));
+  }
+
+  message.clear();
+  EXPECT_FALSE(TDemoScale::Fill(message, options));
+  EXPECT_EQ(Count("select count(0) from rooms"), s.Rooms + 1) << "a second run changes nothing";
 }
