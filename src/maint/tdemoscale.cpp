@@ -392,7 +392,7 @@ void TScaleWriter::Receipts() {
     QVector<TCharge>& charges = m_charges[i];
     if (charges.isEmpty()) continue;
     // About half of the charges get paid: many households pay late, stop paying or never pay.
-    const TDemoHabit habit = DrawDemoHabit(dice, {20, 15, 15, 20, 5, 25});
+    const TDemoHabit habit = DrawDemoHabit(dice, {15, 10, 10, 25, 5, 35});
     for (int k : DemoPayMonths(habit, dice, Months() + 1)) {
       const QDate payDay = first.addMonths(k).addDays(5 + dice.Below(20));
       const QDateTime paidAt(payDay, QTime(8, 30).addSecs(60 * dice.Below(9 * 60)));
