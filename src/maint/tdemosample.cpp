@@ -149,7 +149,7 @@ QVector<int> DemoPayMonths(TDemoHabit habit, TDemoDice& dice, int months) {
         pays = (k + offset) % 3 == 2;
         break;
       case TDemoHabit::Stopped:
-        pays = k < stopAt;
+        pays = k < stopAt && (k + offset) % 2 == 0;
         break;
       case TDemoHabit::Lump:
         pays = k == lumpAt;

@@ -59,7 +59,7 @@ enum class TDemoHabit { Monthly, EveryTwoMonths, Quarterly, Stopped, Lump, Never
 // Draws a habit; percents are the weights in the order of TDemoHabit.
 TDemoHabit DrawDemoHabit(TDemoDice& dice, const std::array<int, 6>& percents);
 // The months (0 = the first billed month) in which the household comes to the desk: every month,
-// every second or third, every month until a few months before the last, once, or never.
+// every second or third, every second until a few months before the last, once, or never.
 QVector<int> DemoPayMonths(TDemoHabit habit, TDemoDice& dice, int months);
 
 // How a payment of due cents is made: transfers pay the amount due; cash at the desk is rounded up

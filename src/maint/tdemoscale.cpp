@@ -388,7 +388,11 @@ void TScaleWriter::Receipts() {
   // A month's codes run to 9999; the current month keeps room for the office's own receipts.
   constexpr int MonthCap = 9000;
   constexpr int ThisMonthCap = 5000;
-  for (int i = 0; i < m_rooms.size(); ++i) {
+  // Rooms are visited in a scattered order, so that where a month's codes run short the payments
+  // moved to a later month are spread over the estate rather than piled up in its last buildings.
+  const int roomCount = int(m_rooms.size());
+  for (int n = 0; n < roomCount; ++n) {
+    const int i = int(qint64(n) * 7919 % roomCount);
     QVector<TCharge>& charges = m_charges[i];
     if (charges.isEmpty()) continue;
     // About half of the charges get paid: many households pay late, stop paying or never pay.

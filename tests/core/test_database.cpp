@@ -3,6 +3,7 @@
 
 #include "data/eylerror.h"
 #include "data/recordconventions.h"
+#include "data/tbulkinsert.h"
 #include "data/tcustomwhere.h"
 #include "data/trecordset.h"
 #include "enginefixture.h"
@@ -323,6 +324,60 @@ TEST(DatabaseConnect, ConnectionValueFollowsTheKeyUpToTheNextSemicolon) {
   EXPECT_EQ(TDatabase::ConnectionValue(s, "Data Source"), QStringLiteral("/home/u/ylfms.db"));
   EXPECT_EQ(TDatabase::ConnectionValue(s, "Port"), QString()) << "a key in last position yields empty text";
   EXPECT_EQ(TDatabase::ConnectionValue(s, "Initial Catalog"), QString());
+}
+
+}  // namespace
+
+namespace {
+
+// Many rows at once: values go in by position, in the order of the markers, with the same
+// conversions as named values (dates, nulls, text with quotes); batches and the rest are written
+// whatever the count; a wrong count of values is refused before anything is written.
+TEST_P(DatabaseTest, BulkInsertWritesEveryRowByPosition) {
+  const QDateTime when(QDate(2013, 3, 5), QTime(14, 30, 15));
+  const int counts[] = {1, 110, 111, 250};  // 110 rows of 9 values fill one statement exactly
+  for (int count : counts) {
+    SCOPED_TRACE(count);
+    Db().Execute("delete from meterpos");
+    {
+      TTransaction tx(Db());
+      TBulkInsert rows("meterpos", {"Id", "MeterId", "PrePos", "ThePos", "UsePos", "Fund", "Readman",
+                                    "ReadTime", "Payline"});
+      for (int i = 1; i <= count; ++i)
+        rows.Add({i, i % 7, i * 0.5, QVariant(), 1.25, QVariant(), QStringLiteral("王'%1").arg(i),
+                  when.addDays(i), QVariant()});
+      rows.Flush();
+      rows.Flush();  // nothing left: writes nothing
+      EXPECT_EQ(rows.Written(), count);
+      tx.Commit();
+    }
+    TRecordSet rs;
+    ASSERT_EQ(
+        rs.Open("select Id, MeterId, PrePos, ThePos, UsePos, Readman, ReadTime, Payline from meterpos order "
+                "by Id"),
+        count);
+    int wrong = 0;
+    for (rs.First(); !rs.Eof(); rs.Next()) {
+      const int i = rs.Fields(0).AsInteger();
+      if (rs.Fields(1).AsInteger() != i % 7 || rs.Fields(2).AsFloat() != i * 0.5 || !rs.Fields(3).IsNull() ||
+          rs.Fields(4).AsFloat() != 1.25 || rs.Fields(5).AsString() != QStringLiteral("王'%1").arg(i) ||
+          rs.Fields(6).AsDateTime() != when.addDays(i) || !rs.Fields(7).IsNull())
+        ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+  // Rows read back by a date bound compare as named values do.
+  EXPECT_EQ(Db().ExecuteCount("update meterpos set Fund=1 where ReadTime<=:Day",
+                              {MakeParam("Day", when.addDays(10))}),
+            10);
+
+  TBulkInsert bad("meterpos", {"Id", "MeterId"});
+  EXPECT_THROW(bad.Add({1}), EYlError);
+  EXPECT_THROW(Db().ExecuteValues("insert into meterpos(Id, MeterId)values(:Id, :MeterId)", {1}),
+               EDatabaseError);
+  TRecordSet rs;
+  rs.Open("select count(0) from meterpos where Id=1 and MeterId is null");
+  EXPECT_EQ(rs.Fields(0).AsInteger(), 0);
 }
 
 }  // namespace
