@@ -57,6 +57,33 @@ void EmptyLines() {
   TheDatabase().Execute("delete from faredls");
 }
 
+// Lines from..Lines, one prepared single-row insert each.
+void InsertOneByOne(int from, benchmark::State& state) {
+  QVector<QVariant> v;
+  QSqlQuery one(TheDatabase().Connection());
+  one.prepare("insert into faredls(" + Columns.join(',') + ")values(?,?,?,?,?,?,?,?)");
+  for (int i = from; i <= Lines; ++i) {
+    LineValues(i, v);
+    for (int c = 0; c < v.size(); ++c) one.bindValue(c, v[c]);
+    if (!one.exec()) state.SkipWithError(qPrintable(one.lastError().text()));
+  }
+}
+
+// Each iteration writes all lines into an emptied table in one transaction; only the writing is
+// timed.
+template <class TWrite>
+void TimeLines(benchmark::State& state, TWrite write) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    EmptyLines();
+    state.ResumeTiming();
+    TTransaction tx(TheDatabase());
+    write();
+    tx.Commit();
+  }
+  state.SetItemsProcessed(state.iterations() * Lines);
+}
+
 void Generate(benchmark::State& state) {
   const int scale = qEnvironmentVariableIntValue("YLFMS_BENCH_SCALE") > 0
                         ? qEnvironmentVariableIntValue("YLFMS_BENCH_SCALE")
@@ -79,24 +106,18 @@ void Generate(benchmark::State& state) {
 }
 
 void BulkLines(benchmark::State& state) {
-  QVector<QVariant> v;
-  for (auto _ : state) {
-    state.PauseTiming();
-    EmptyLines();
-    state.ResumeTiming();
-    TTransaction tx(TheDatabase());
+  TimeLines(state, [] {
+    QVector<QVariant> v;
     TBulkInsert lines("faredls", Columns);
     for (int i = 1; i <= Lines; ++i) {
       LineValues(i, v);
       lines.Add({v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]});
     }
     lines.Flush();
-    tx.Commit();
-  }
-  state.SetItemsProcessed(state.iterations() * Lines);
+  });
 }
 
-// The multi-row statement TBulkInsert writes, prepared once on a bare QSqlQuery.
+// The multi-row statement TBulkInsert writes, prepared once on a bare QSqlQuery; the rest row by row.
 void BareMultiRowLines(benchmark::State& state) {
   const int rows = 990 / int(Columns.size());
   QString sql = "insert into faredls(" + Columns.join(',') + ")values";
@@ -105,12 +126,8 @@ void BareMultiRowLines(benchmark::State& state) {
     for (int c = 0; c < Columns.size(); ++c) sql += (c ? ",?" : "?");
     sql += ')';
   }
-  QVector<QVariant> v;
-  for (auto _ : state) {
-    state.PauseTiming();
-    EmptyLines();
-    state.ResumeTiming();
-    TTransaction tx(TheDatabase());
+  TimeLines(state, [&] {
+    QVector<QVariant> v;
     QSqlQuery q(TheDatabase().Connection());
     if (!q.prepare(sql)) state.SkipWithError(qPrintable(q.lastError().text()));
     int i = 1;
@@ -121,36 +138,13 @@ void BareMultiRowLines(benchmark::State& state) {
       }
       if (!q.exec()) state.SkipWithError(qPrintable(q.lastError().text()));
     }
-    QSqlQuery one(TheDatabase().Connection());
-    one.prepare("insert into faredls(" + Columns.join(',') + ")values(?,?,?,?,?,?,?,?)");
-    for (; i <= Lines; ++i) {
-      LineValues(i, v);
-      for (int c = 0; c < v.size(); ++c) one.bindValue(c, v[c]);
-      if (!one.exec()) state.SkipWithError(qPrintable(one.lastError().text()));
-    }
-    tx.Commit();
-  }
-  state.SetItemsProcessed(state.iterations() * Lines);
+    InsertOneByOne(i, state);
+  });
 }
 
 // One prepared single-row insert per row.
 void BareRowByRowLines(benchmark::State& state) {
-  QVector<QVariant> v;
-  for (auto _ : state) {
-    state.PauseTiming();
-    EmptyLines();
-    state.ResumeTiming();
-    TTransaction tx(TheDatabase());
-    QSqlQuery one(TheDatabase().Connection());
-    one.prepare("insert into faredls(" + Columns.join(',') + ")values(?,?,?,?,?,?,?,?)");
-    for (int i = 1; i <= Lines; ++i) {
-      LineValues(i, v);
-      for (int c = 0; c < v.size(); ++c) one.bindValue(c, v[c]);
-      if (!one.exec()) state.SkipWithError(qPrintable(one.lastError().text()));
-    }
-    tx.Commit();
-  }
-  state.SetItemsProcessed(state.iterations() * Lines);
+  TimeLines(state, [&] { InsertOneByOne(1, state); });
 }
 
 }  // namespace
