@@ -1,5 +1,6 @@
 // The large estate generator, on SQLite and (when YLFMS_TEST_PG holds a connection string) on
 // PostgreSQL:
+//  - the demo estate of "ylfms --demo-data" (about 400 rooms), its bills and receipts, timed by step;
 //  - the whole estate at scale YLFMS_BENCH_SCALE (default 50: about 20,000 rooms and 1,000,000
 //    charges), once per engine into a fresh schema;
 //  - its write path alone: 500,000 bill lines through TBulkInsert, beside the same rows written
@@ -10,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -18,8 +20,12 @@
 #include "benchengines.h"
 #include "data/sqldialect.h"
 #include "data/tbulkinsert.h"
+#include "data/tclock.h"
 #include "data/tdatabase.h"
 #include "data/tschema.h"
+#include "maint/tdemobills.h"
+#include "maint/tdemoestate.h"
+#include "maint/tdemoreceipts.h"
 #include "maint/tdemoscale.h"
 
 namespace {
@@ -105,6 +111,29 @@ void Generate(benchmark::State& state) {
   }
 }
 
+// What "ylfms --demo-data" does, step by step: the estate, its bills, its receipts (each receipt
+// through the program's own save, with its checks, one transaction each).
+void DemoData(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    FreshSchema();
+    const TFixedClock clock(QDateTime(QDate(2013, 3, 15), QTime(10, 0)));
+    state.ResumeTiming();
+    QElapsedTimer step;
+    QString message;
+    step.start();
+    if (!TDemoEstate::Fill(message)) state.SkipWithError(qPrintable(message));
+    state.counters["estate_s"] = step.restart() / 1000.0;
+    if (!TDemoBills::Fill(message)) state.SkipWithError(qPrintable(message));
+    state.counters["bills_s"] = step.restart() / 1000.0;
+    TDemoReceipts::TSummary s;
+    if (!TDemoReceipts::Fill(message, QDate(), &s)) state.SkipWithError(qPrintable(message));
+    state.counters["receipts_s"] = step.restart() / 1000.0;
+    state.counters["receipts"] = s.Receipts;
+    state.counters["lines"] = s.Lines;
+  }
+}
+
 void BulkLines(benchmark::State& state) {
   TimeLines(state, [] {
     QVector<QVariant> v;
@@ -157,6 +186,7 @@ int main(int argc, char** argv) {
   TDataLayer layer;
   using TBody = void (*)(benchmark::State&);
   const std::pair<const char*, TBody> bodies[] = {
+      {"DemoData/EstateBillsReceipts", DemoData},
       {"DemoScale/Generate", Generate},
       {"DemoScale/BulkInsert500kLines", BulkLines},
       {"DemoScale/BareMultiRow500kLines", BareMultiRowLines},
