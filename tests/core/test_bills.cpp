@@ -521,6 +521,9 @@ TEST_P(BillTest, TwoWorkstationsSavingTheSameChargesAtOnce) {
           {MakeParam("P", start)});
       phase = 1;
       QThread::msleep(700);
+      // Marked before the commit: the commit frees the lock, and the waiting save may return
+      // before this thread runs again.
+      phase = 2;
       db.CommitTrans();
     } catch (const EYlError& e) {
       otherError = e.Message();
