@@ -16,6 +16,7 @@ namespace {
 struct TKindSql {
   const char* What;
   const char* From;
+  const char* Paid;  // the receipt line that pays the charge, joined as c
   const char* Room;
   const char* Item;
   const char* Date;
@@ -24,15 +25,12 @@ struct TKindSql {
 };
 
 const TKindSql Kinds[3] = {
-    {"收费单明细",
-     "faredls d left join farebill b on b.Id=d.MastId left join receiptdls c on c.FaredlId=d.dlId",
-     "d.RoomId", "b.FareId", "b.BillTime", "d.Fund", nullptr},
-    {"抄表记录", "meterpos p left join meters t on t.Id=p.MeterId left join receiptdls c on c.PosId=p.Id",
-     "t.RoomId", "t.ItemId", "p.ReadTime", "p.Fund", "(t.RoomId>0)"},
-    {"公摊记录",
-     "meterposhare s left join meterpos p on p.Id=s.PosId left join meters t on t.Id=p.MeterId left join "
-     "receiptdls c on c.PoshareId=s.Id",
-     "s.RoomId", "t.ItemId", "p.ReadTime", "s.FundShare", nullptr},
+    {"收费单明细", "faredls d left join farebill b on b.Id=d.MastId", "c.FaredlId=d.dlId", "d.RoomId",
+     "b.FareId", "b.BillTime", "d.Fund", nullptr},
+    {"抄表记录", "meterpos p left join meters t on t.Id=p.MeterId", "c.PosId=p.Id", "t.RoomId", "t.ItemId",
+     "p.ReadTime", "p.Fund", "(t.RoomId>0)"},
+    {"公摊记录", "meterposhare s left join meterpos p on p.Id=s.PosId left join meters t on t.Id=p.MeterId",
+     "c.PoshareId=s.Id", "s.RoomId", "t.ItemId", "p.ReadTime", "s.FundShare", nullptr},
 };
 
 // The room's resident: its latest resident row, so that a room with two residents is listed once.
@@ -199,10 +197,15 @@ TStatSet::TStatement TStatSet::ChargeStatement(int k, int* itemAt, int* flagsAt,
     m_where->AndId(cond, QStringLiteral("CommunityId"), QStringLiteral("h.CommunityId"));
     m_where->AndId(cond, QStringLiteral("HouseId"), QStringLiteral("h.Id"));
   }
-  if (TSumWhere* sumWhere = read.Payif ? qobject_cast<TSumWhere*>(m_where) : nullptr)
-    sumWhere->AndPaid(cond, QStringLiteral("c.dlId"));
+  TSumWhere* sumWhere = read.Payif ? qobject_cast<TSumWhere*>(m_where) : nullptr;
+  const bool paidFilter = sumWhere && !sumWhere->IsNull(QStringLiteral("Payif"));
+  if (paidFilter) sumWhere->AndPaid(cond, QStringLiteral("c.dlId"));
 
   QString from = QString::fromLatin1(kind.From);
+  // The receipt line only where something asks whether the charge is paid (at most one line
+  // pays a charge, so the join never repeats one).
+  if (paidFilter || read.Flags)
+    from += QStringLiteral(" left join receiptdls c on ") + QString::fromLatin1(kind.Paid);
   if (read.Key == TKey::House || read.Place) from += QStringLiteral(" left join rooms r on r.Id=") + room;
   if (read.Place) from += QStringLiteral(" left join houses h on h.Id=r.HouseId");
 
