@@ -143,10 +143,11 @@ double TMeterposSet::LastReading(int meterId) {
 void TMeterposSet::Recalculate(const RFareItem& item, RMeterpos& r) {
   // The difference of two typed positions carries binary noise (4767.2 - 4671.2 gives
   // 95.99999999999909); the usage is the decimal difference, so that the amount is the price
-  // times the usage as shown.
+  // times the usage as shown, rounded on their decimal product (1.15 x 70.3 is 80.845, which the
+  // binary product 80.84499999999998 would round down).
   const double usage = std::round((r.ThePos.toDouble() - r.PrePos.toDouble()) * 1e6) / 1e6;
   const double price = TierPrice(item, usage);
   r.UsePos = usage;
   r.Price = price;
-  r.Fund = RoundMoney(price * usage);
+  r.Fund = RoundMoneyProduct(price, usage);
 }

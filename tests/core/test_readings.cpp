@@ -478,6 +478,8 @@ TEST(ReadingRecalculate, TierPriceAndAmountInCents) {
   cheap.Price = 0.58;
   RFareItem dime;
   dime.Price = 0.1;
+  RFareItem tiered;
+  tiered.Price = 1.15;
   const struct {
     const char* Name;
     const RFareItem& Item;
@@ -498,6 +500,8 @@ TEST(ReadingRecalculate, TierPriceAndAmountInCents) {
       // 0.1 is not lost to that noise.
       {"half a cent after a difference", dime, 3.15, 3.3, 0.15, 0.1, 0.02},
       {"half a cent", cheap, 4251.95, 4671.2, 419.25, 0.58, 243.17},
+      // 1.15 x 70.3 is 80.84499999999998 in binary: the decimal product 80.845 rounds up.
+      {"half a cent the binary product misses", tiered, 100.0, 170.3, 70.3, 1.15, 80.85},
   };
   for (const auto& c : cases) {
     RMeterpos r;
@@ -576,7 +580,7 @@ TEST_P(DemoReadings, AYearOfMonthlyReadingsWithSharesThatAddUp) {
   for (rs.First(); !rs.Eof(); rs.Next()) {
     ASSERT_GT(rs.Fields(0).AsFloat(), 0);
     ASSERT_EQ(MoneyCents(rs.Fields(2).AsFloat()),
-              MoneyCents(rs.Fields(0).AsFloat() * rs.Fields(1).AsFloat()));
+              MoneyCents(RoundMoneyProduct(rs.Fields(0).AsFloat(), rs.Fields(1).AsFloat())));
   }
   // Public readings have one share per share room of the meter, within a few cents of the amount.
   EXPECT_GT(s.ReadingShares, 0);
