@@ -5,6 +5,7 @@
 #include "forms/tcheckinlistfrm.h"
 #include "forms/tcompanyinfofrm.h"
 #include "forms/tfarebillfrm.h"
+#include "forms/tfaretotalfrm.h"
 #include "forms/tfareiteminfofrm.h"
 #include "forms/tmeterlistfrm.h"
 #include "forms/tmeterposqueryfrm.h"
@@ -12,6 +13,7 @@
 #include "forms/tfarequeryfrm.h"
 #include "forms/treceiptfrm.h"
 #include "forms/treceiptlistfrm.h"
+#include "forms/trectotalfrm.h"
 #include "forms/troominfofrm.h"
 #include "forms/tsalelistfrm.h"
 #include "forms/ttoolsfrm.h"
@@ -41,4 +43,6 @@ void RegisterScreens(Tmall& mall) {
   TFareQueryFrm::Register(mall);
   TReceiptFrm::Register(mall);
   TReceiptListFrm::Register(mall);
+  TFareTotalFrm::Register(mall);
+  TRecTotalFrm::Register(mall);
 }
