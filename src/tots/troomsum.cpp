@@ -1,0 +1,13 @@
+#include "tots/troomsum.h"
+
+TRoomSum::TRoomSum(QObject* owner) : TFareSum(owner) {
+  DeclareColumns();
+}
+
+QVector<TFieldDef> TRoomSum::RowColumns() const {
+  return RoomColumns();
+}
+
+bool TRoomSum::ReadRows(QVector<QVector<QVariant>>& rows) {
+  return ReadRooms(rows);
+}

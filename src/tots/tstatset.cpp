@@ -1,0 +1,266 @@
+#include "tots/tstatset.h"
+
+#include <algorithm>
+
+#include "data/eylerror.h"
+#include "data/tclock.h"
+#include "data/tdatabase.h"
+#include "data/terrorlog.h"
+#include "data/tforwardreader.h"
+#include "data/tmoney.h"
+
+namespace {
+
+// The three kinds of charge and where each keeps its room, fee item, date and amount. A reading
+// counts only when its meter belongs to a room; shares are the rooms' parts of readings.
+struct TKindSql {
+  const char* What;
+  const char* From;
+  const char* Room;
+  const char* Item;
+  const char* Date;
+  const char* Fund;
+  const char* Only;  // a condition of the kind itself, or null
+};
+
+const TKindSql Kinds[3] = {
+    {"收费单明细",
+     "faredls d left join farebill b on b.Id=d.MastId left join receiptdls c on c.FaredlId=d.dlId",
+     "d.RoomId", "b.FareId", "b.BillTime", "d.Fund", nullptr},
+    {"抄表记录", "meterpos p left join meters t on t.Id=p.MeterId left join receiptdls c on c.PosId=p.Id",
+     "t.RoomId", "t.ItemId", "p.ReadTime", "p.Fund", "(t.RoomId>0)"},
+    {"公摊记录",
+     "meterposhare s left join meterpos p on p.Id=s.PosId left join meters t on t.Id=p.MeterId left join "
+     "receiptdls c on c.PoshareId=s.Id",
+     "s.RoomId", "t.ItemId", "p.ReadTime", "s.FundShare", nullptr},
+};
+
+// The room's resident: its latest resident row, so that a room with two residents is listed once.
+const char* RoomSql =
+    "select r.Id as RoomId, m.Name as CommunityName, h.Name as HouseName, r.UnitNo, r.Name as RoomNo, n.Name "
+    "as Dwellman, n.Linktel as Dwelltel from rooms r left join houses h on h.Id=r.HouseId left join "
+    "community "
+    "m on m.Id=h.CommunityId left join checkins n on n.Id=(select max(x.Id) from checkins x where "
+    "x.RoomId=r.Id) %where order by m.Id, h.Id, r.UnitNo, r.Name, r.Id";
+
+QString Where(const QString& condition) {
+  // The first " and " of the condition becomes the where.
+  return condition.isEmpty() ? QString() : QStringLiteral(" where ") + condition.mid(5);
+}
+
+}  // namespace
+
+TStatSet::TStatSet(TStatWhere* where, QObject* owner) : TYlClientDataSet(owner), m_where(where) {
+  m_where->setParent(this);
+}
+
+TFieldDef TStatSet::Column(TFieldKind kind, const QString& name, bool visible, const QString& caption,
+                           int size) {
+  TFieldDef def;
+  def.Kind = kind;
+  def.Name = name;
+  def.Visible = visible;
+  def.Caption = caption;
+  if (kind == TFieldKind::Text || kind == TFieldKind::WideText) def.Size = std::clamp(size, 20, 140);
+  return def;
+}
+
+QString TStatSet::DeletedItemCaption(int itemId) {
+  return QStringLiteral("已删除的费用项目(%1)").arg(itemId);
+}
+
+QString TStatSet::NoItemCaption() {
+  return QStringLiteral("未指明费用项目");
+}
+
+QVector<TFieldDef> TStatSet::RoomColumns() {
+  return {Column(TFieldKind::Integer, QStringLiteral("RoomId"), false, QString()),
+          Column(TFieldKind::WideText, QStringLiteral("CommunityName"), true, QStringLiteral("小区"), 50),
+          Column(TFieldKind::WideText, QStringLiteral("HouseName"), true, QStringLiteral("楼幢"), 50),
+          Column(TFieldKind::WideText, QStringLiteral("UnitNo"), true, QStringLiteral("单元"), 30),
+          Column(TFieldKind::WideText, QStringLiteral("RoomNo"), true, QStringLiteral("房号"), 30),
+          Column(TFieldKind::WideText, QStringLiteral("Dwellman"), true, QStringLiteral("住户"), 30),
+          Column(TFieldKind::WideText, QStringLiteral("Dwelltel"), true, QStringLiteral("住户电话"), 50)};
+}
+
+bool TStatSet::Compute(const TStatProgress& progress) {
+  TControlsLock lock(*this);
+  StartTiming();
+  m_progress = progress;
+  m_done = 0;
+  m_stopped = false;
+  m_computed = false;
+  m_errorText.clear();
+  // "This month" is fixed once for the whole compute, so that every charge is split alike.
+  const QDate today = BusinessNow().date();
+  m_monthStart = QDateTime(QDate(today.year(), today.month(), 1), QTime(0, 0));
+  m_nextMonthStart = m_monthStart.addMonths(1);
+
+  bool ok = false;
+  try {
+    m_stopped = m_progress && !m_progress(0, StepCount());
+    ok = !m_stopped && Fill();
+  } catch (const EYlError& e) {
+    ok = Fail(Title(), e.Message(), QString());
+  }
+  if (!ok) {
+    SetRows({});
+    if (m_stopped && m_errorText.isEmpty()) m_errorText = QStringLiteral("统计已停止, 表中没有数据.");
+  }
+  m_computed = ok;
+  m_progress = {};
+  StopTiming();
+  return ok;
+}
+
+bool TStatSet::Step() {
+  ++m_done;
+  if (!m_progress || m_progress(m_done, StepCount())) return true;
+  m_stopped = true;
+  return false;
+}
+
+bool TStatSet::Fail(const QString& what, const QString& detail, const QString& sql) {
+  LogError(Title() + QStringLiteral(": ") + what,
+           sql.isEmpty() ? detail : detail + QStringLiteral("\n") + sql);
+  m_errorText = QStringLiteral("%1没有算完: 读取数据库时出错.\r\n详细情况已记入错误日志 %2.")
+                    .arg(Title(), ErrorLogPath());
+  return false;
+}
+
+bool TStatSet::ReadEach(const QString& what, const QString& sql, const TDBParameters& params,
+                        const std::function<void(const TForwardReader&)>& row) {
+  TForwardReader reader(TheDatabase());
+  if (!reader.Open(sql, params)) return Fail(what, reader.Error(), sql);
+  int n = 0;
+  while (reader.Next()) {
+    row(reader);
+    if (++n % ProgressEvery == 0 && m_progress && !m_progress(m_done, StepCount())) {
+      m_stopped = true;
+      return false;
+    }
+  }
+  if (reader.Failed()) return Fail(what, reader.Error(), sql);
+  return true;
+}
+
+bool TStatSet::ReadFareItems(QVector<QPair<int, QString>>& items, bool byKind) {
+  items.clear();
+  const QString sql = byKind ? QStringLiteral("select Id, Name from fareitems order by KindId, Id")
+                             : QStringLiteral("select Id, Name from fareitems order by Id");
+  return ReadEach(QStringLiteral("读取费用项目"), sql, {}, [&items](const TForwardReader& r) {
+    items.append({r.Value(0).toInt(), r.Value(1).toString()});
+  });
+}
+
+bool TStatSet::ReadRooms(QVector<QVector<QVariant>>& rows) {
+  rows.clear();
+  QString cond;
+  m_where->AndId(cond, QStringLiteral("CommunityId"), QStringLiteral("m.Id"));
+  m_where->AndId(cond, QStringLiteral("HouseId"), QStringLiteral("h.Id"));
+  const QString sql = TCustomWhere::ApplyWhere(QString::fromLatin1(RoomSql), cond);
+  return ReadEach(QStringLiteral("读取房间"), sql, {}, [&rows](const TForwardReader& r) {
+    QVector<QVariant> row(7);
+    row[0] = r.Value(0).toInt();
+    for (int c = 1; c < 7; ++c) row[c] = r.Value(c).toString();
+    rows.append(std::move(row));
+  });
+}
+
+bool TStatSet::ReadCharges(const TChargeRead& read) {
+  TSumWhere* sumWhere = read.Payif ? qobject_cast<TSumWhere*>(m_where) : nullptr;
+  for (const TKindSql& kind : Kinds) {
+    const QString room = QString::fromLatin1(kind.Room);
+    const QString item = QString::fromLatin1(kind.Item);
+    const QString date = QString::fromLatin1(kind.Date);
+
+    TDBParameters params;
+    QString cond;
+    if (kind.Only) cond += QStringLiteral(" and ") + QString::fromLatin1(kind.Only);
+    m_where->AndDates(cond, params, date);
+    if (read.ItemId) m_where->AndId(cond, QStringLiteral("ItemId"), item);
+    if (read.Place) {
+      m_where->AndId(cond, QStringLiteral("CommunityId"), QStringLiteral("h.CommunityId"));
+      m_where->AndId(cond, QStringLiteral("HouseId"), QStringLiteral("h.Id"));
+    }
+    if (sumWhere) sumWhere->AndPaid(cond, QStringLiteral("c.dlId"));
+
+    QString from = QString::fromLatin1(kind.From);
+    if (read.Key == TKey::House || read.Place) from += QStringLiteral(" left join rooms r on r.Id=") + room;
+    if (read.Place) from += QStringLiteral(" left join houses h on h.Id=r.HouseId");
+
+    // Columns: key, [fee item], [paid mark, this-month flag], amount.
+    QStringList columns{read.Key == TKey::Room    ? room
+                        : read.Key == TKey::House ? QStringLiteral("r.HouseId")
+                                                  : item};
+    const int itemAt = read.Item ? int(columns.size()) : -1;
+    if (read.Item) columns << item;
+    const int flagsAt = read.Flags ? int(columns.size()) : -1;
+    if (read.Flags) {
+      columns << QStringLiteral("c.dlId")
+              << QStringLiteral("case when %1>=:Month1 and %1<:Month2 then 1 else 0 end").arg(date);
+      params << MakeParam(QStringLiteral("Month1"), m_monthStart)
+             << MakeParam(QStringLiteral("Month2"), m_nextMonthStart);
+    }
+    const int fundAt = int(columns.size());
+    columns << QString::fromLatin1(kind.Fund);
+    const QString sql = QStringLiteral("select ") + columns.join(QStringLiteral(", ")) +
+                        QStringLiteral(" from ") + from + Where(cond);
+
+    TForwardReader reader(TheDatabase());
+    const QString what = QStringLiteral("读取") + QString::fromLatin1(kind.What);
+    if (!reader.Open(sql, params)) return Fail(what, reader.Error(), sql);
+    TCharge charge;
+    int n = 0;
+    while (reader.Next()) {
+      charge.Key = reader.Value(0).toInt();
+      if (itemAt >= 0) charge.Item = reader.Value(itemAt).toInt();
+      if (flagsAt >= 0) {
+        charge.Paid = !reader.Value(flagsAt).isNull();
+        charge.ThisMonth = reader.Value(flagsAt + 1).toInt() != 0;
+      }
+      // A charge without an amount counts as 0.
+      charge.Cents = MoneyCents(reader.Value(fundAt).toDouble());
+      AddCharge(charge);
+      if (++n % ProgressEvery == 0 && m_progress && !m_progress(m_done, StepCount())) {
+        m_stopped = true;
+        return false;
+      }
+    }
+    if (reader.Failed()) return Fail(what, reader.Error(), sql);
+    if (!Step()) return false;
+  }
+  return true;
+}
+
+void TStatSet::Declare(const QVector<TFieldDef>& columns) {
+  ClearFields();
+  for (const TFieldDef& def : columns) TDataTable::AddFieldDef(def);
+  CreateDataSet();
+}
+
+void TStatSet::Publish(const QVector<TFieldDef>& columns, QVector<QVector<QVariant>>&& rows) {
+  bool same = columns.size() == FieldCount();
+  for (int c = 0; same && c < columns.size(); ++c)
+    same = FieldDef(c).Name == columns.at(c).Name && FieldDef(c).Kind == columns.at(c).Kind;
+  if (same) {
+    // A renamed fee item keeps its column; only its title follows.
+    for (int c = 0; c < columns.size(); ++c) FieldDef(c).Caption = columns.at(c).Caption;
+  } else {
+    // Other columns: the screen's filter may point at any of them and is dropped; the sort keeps
+    // the fields that are still there.
+    QVector<QPair<QString, bool>> sort;
+    for (const TSortKey& k : Sort()) sort.append({FieldDef(k.Column).Name, k.Descending});
+    SetFilter({});
+    SetSort({});
+    ClearFields();
+    for (const TFieldDef& def : columns) TDataTable::AddFieldDef(def);
+    QVector<TSortKey> keys;
+    for (const auto& [name, descending] : sort) {
+      const int c = FieldIndex(name);
+      if (c >= 0) keys.append({c, descending});
+    }
+    if (!keys.isEmpty()) SetSort(keys);
+  }
+  SetRows(std::move(rows));
+}
