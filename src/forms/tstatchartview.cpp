@@ -143,9 +143,9 @@ void TStatChartView::ShowHouseStack(const THouseStack& stack, int limit) {
     ShowEmpty(QStringLiteral("所选范围内没有费用"));
     return;
   }
-  QChart* chart = NewChart(stack.houses.size() >= limit
-                               ? QStringLiteral("各楼幢费用汇总 (合计最大的%1幢)").arg(limit)
-                               : QStringLiteral("各楼幢费用汇总"));
+  QChart* chart =
+      NewChart(stack.houses.size() >= limit ? QStringLiteral("各楼幢费用汇总 (合计最大的%1幢)").arg(limit)
+                                            : QStringLiteral("各楼幢费用汇总"));
   // Horizontal bars read their first category at the bottom: the largest building goes last.
   QStringList houses = stack.houses;
   std::reverse(houses.begin(), houses.end());

@@ -58,11 +58,12 @@ TTotalFrm::TTotalFrm(const QString& objectName, const QString& caption, const QS
 
   ToolBar1 = new TylToolBar(this);
   ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-  ToolButton3 = ToolBar1->AddButton(QStringLiteral("ToolButton3"), QStringLiteral("打印"), QStringLiteral("print"),
-                                    [this] { Print(); });
+  ToolButton3 = ToolBar1->AddButton(QStringLiteral("ToolButton3"), QStringLiteral("打印"),
+                                    QStringLiteral("print"), [this] { Print(); });
   ToolButton2 = ToolBar1->AddButton(QStringLiteral("ToolButton2"), QStringLiteral("导出"),
                                     QStringLiteral("export"), [this] { Export(); });
-  actChart1 = ToolBar1->AddButton(QStringLiteral("actChart1"), QStringLiteral("图表"), QStringLiteral("chart"), {});
+  actChart1 =
+      ToolBar1->AddButton(QStringLiteral("actChart1"), QStringLiteral("图表"), QStringLiteral("chart"), {});
   actChart1->setCheckable(true);
   connect(actChart1, &QAction::toggled, this, [this](bool on) { ShowChart(on); });
   actSaveChart1 = ToolBar1->AddButton(QStringLiteral("actSaveChart1"), QStringLiteral("保存图表"),
@@ -124,7 +125,8 @@ TTotalFrm::TTotalFrm(const QString& objectName, const QString& caption, const QS
 
   edtCommunity1->FillCommunity();
   // The building list follows the community chosen at the moment it drops down.
-  connect(edtHouse1, &TComboBox::DropDown, this, [this] { edtHouse1->FillHouse(edtCommunity1->CommunityId()); });
+  connect(edtHouse1, &TComboBox::DropDown, this,
+          [this] { edtHouse1->FillHouse(edtCommunity1->CommunityId()); });
   connect(m_viewList, &QComboBox::currentIndexChanged, this, Guarded([this] {
             if (CurrentView() >= 0) ShowView(CurrentView());
           }));
@@ -285,9 +287,10 @@ void TTotalFrm::SaveChart() {
   if (!ChartShown()) return;
   // A chart takes the figures out of the program, as an export does.
   CurrentOperator().CheckRight(Rights::Export);
-  const QString file = AskSaveFileName(
-      this, QStringLiteral("PNG 图片(*.png)"), QStringLiteral("png"),
-      QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(windowTitle() + ".png"));
+  const QString file =
+      AskSaveFileName(this, QStringLiteral("PNG 图片(*.png)"), QStringLiteral("png"),
+                      QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                          .filePath(windowTitle() + ".png"));
   if (file.isEmpty()) return;
   if (!Chart1->SavePng(file))
     Messages().Ask(QStringLiteral("图表没有保存. 请检查文件位置是否可以写入:\r\n%1").arg(file),
