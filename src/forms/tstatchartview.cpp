@@ -133,6 +133,7 @@ void TStatChartView::ShowCollection(const QList<TCollectionBar>& bars) {
   percent->setRange(0, 110);  // room above 100% for the labels
   percent->setTickCount(12);
   percent->setLabelFormat(QStringLiteral("%.0f"));
+  percent->setGridLineVisible(false);  // the amounts' grid is the one drawn
   StyleAxis(percent, font());
   chart->addAxis(percent, Qt::AlignRight);
   rate->attachAxis(percent);

@@ -12,6 +12,7 @@
 
 #include "data/messageservice.h"
 #include "data/tclock.h"
+#include "data/tgridlayout.h"
 #include "data/toperator.h"
 #include "forms/tbackupprogress.h"
 #include "forms/tstatchartview.h"
@@ -153,6 +154,7 @@ void TTotalFrm::SetViews(const QVector<TView>& views) {
 
   m_views = views.mid(0, 2);
   m_tables = QVector<TStatSet*>(m_views.size(), nullptr);
+  m_fitColumns = QVector<bool>(m_views.size(), false);
   {
     const QSignalBlocker quiet(m_viewList);
     m_viewList->clear();
@@ -195,6 +197,9 @@ void TTotalFrm::ShowView(int view) {
     m_tables[view] = v.Create(this);
     grid->SetDataSet(m_tables.at(view));
     grid->SetLayoutId(v.LayoutKey);
+    bool saved = false;
+    TGridLayout::Load(v.LayoutKey, &saved);
+    m_fitColumns[view] = !saved;
   }
   Stack1->setCurrentWidget(grid);
   FollowView();
@@ -242,11 +247,29 @@ void TTotalFrm::QueryView(int view) {
   FillSharedWhere(where);
   FillWhere(where);
   const bool done = Compute(table);
+  if (done && m_fitColumns.at(view)) {
+    FitTextColumns(*Grid(view));
+    m_fitColumns[view] = false;
+  }
   if (m_views.at(view).HasChart) {
     if (done)
       DrawChart(view, table);
     else
       Chart1->ShowEmpty(QStringLiteral("统计没有完成"));
+  }
+}
+
+void TTotalFrm::FitTextColumns(TylDBGrid& grid) {
+  // Names of buildings (with their community) and telephone numbers are longer than their
+  // titles; widened once, so that a width the user sets afterwards stays.
+  constexpr int Widest = 320;
+  const TDataTable* table = grid.DataSet();
+  for (int f = 0; f < table->FieldCount(); ++f) {
+    const TFieldDef& def = table->FieldDef(f);
+    if (!def.Visible || (def.Kind != TFieldKind::WideText && def.Kind != TFieldKind::Text)) continue;
+    const int before = grid.columnWidth(f);
+    grid.resizeColumnToContents(f);
+    grid.setColumnWidth(f, qMax(before, qMin(Widest, grid.columnWidth(f))));
   }
 }
 

@@ -116,9 +116,12 @@ class TTotalFrm : public TWinFrm {
   // Computes under the progress dialog; false (after the message) when it failed or was stopped.
   bool Compute(TStatSet& table);
   void FollowView();
+  // Widens the text columns to their contents (a view without a saved layout, once).
+  static void FitTextColumns(TylDBGrid& grid);
 
   QVector<TView> m_views;
   QVector<TStatSet*> m_tables;
+  QVector<bool> m_fitColumns;
   TylComboBox* m_viewList;
   QGridLayout* m_filters;
   int m_extraFilters = 0;

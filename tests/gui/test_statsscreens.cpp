@@ -20,6 +20,7 @@
 #include "app/registerscreens.h"
 #include "data/tclock.h"
 #include "data/tdatabase.h"
+#include "data/tgridlayout.h"
 #include "data/tmoney.h"
 #include "data/toperator.h"
 #include "forms/tfaretotalfrm.h"
@@ -398,6 +399,33 @@ TEST_F(StatsScreens, FeeSummaryComputesBothViews) {
   frm.Button1->click();
   EXPECT_EQ(frm.RoomSum()->RecordCount(), 5) << "the rooms of the first community and the total row";
   EXPECT_EQ(h->RecordCount(), 3);
+}
+
+// Text columns are widened once to their longest text when the view has no saved layout; a saved
+// layout keeps its widths.
+TEST_F(StatsScreens, TextColumnsFitTheirTextsUnlessALayoutIsSaved) {
+  TheDatabase().Execute("update houses set Name='第二期东区B座高层住宅楼' where Id=3");
+  const QString longest = QStringLiteral("翠湖花园第二期东区B座高层住宅楼");
+  {
+    TFareTotalFrm frm;
+    frm.show();
+    frm.edtTotalObj1->setCurrentIndex(1);
+    const int name = frm.HouseSum()->FieldIndex("HouseName");
+    const int before = frm.DBGrid2->columnWidth(name);
+    ASSERT_LT(before, frm.DBGrid2->fontMetrics().horizontalAdvance(longest))
+        << "the fixture needs a long name";
+    frm.Button1->click();
+    EXPECT_GE(frm.DBGrid2->columnWidth(name), frm.DBGrid2->fontMetrics().horizontalAdvance(longest));
+    // Once only: a width the user sets stays through the next "查找".
+    frm.DBGrid2->setColumnWidth(name, 90);
+    frm.Button1->click();
+    EXPECT_EQ(frm.DBGrid2->columnWidth(name), 90);
+  }
+  ASSERT_TRUE(TGridLayout::Save(GridLayout::HouseFareTotal, "HouseName=True80\r\n"));
+  TFareTotalFrm frm;
+  frm.edtTotalObj1->setCurrentIndex(1);
+  frm.Button1->click();
+  EXPECT_EQ(frm.DBGrid2->columnWidth(frm.HouseSum()->FieldIndex("HouseName")), 80);
 }
 
 // The collection analysis per room and per fee item: this month against other months, received
