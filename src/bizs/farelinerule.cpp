@@ -1,5 +1,7 @@
 #include "bizs/farelinerule.h"
 
+#include "data/tmoney.h"
+
 namespace {
 
 double Number(const QVariant& v) {
@@ -13,10 +15,10 @@ QVariant LineFund(int kindId, const TLineAmountInput& line) {
     case FareKinds::Metered:
       return line.Fund;
     case FareKinds::BuildArea:
-      return Number(line.Price) * Number(line.BuildArea);
+      return RoundMoneyProduct(Number(line.Price), Number(line.BuildArea));
     case FareKinds::UseArea:
-      return Number(line.Price) * Number(line.UseArea);
+      return RoundMoneyProduct(Number(line.Price), Number(line.UseArea));
     default:
-      return Number(line.Price);
+      return RoundMoney(Number(line.Price));
   }
 }

@@ -44,6 +44,17 @@ qint64 MoneyCents(double value) {
   return std::isfinite(value) ? static_cast<qint64>(std::llround(value * 100.0)) : 0;
 }
 
+double RoundMoneyProduct(double a, double b) {
+  const double product = a * b;
+  if (!std::isfinite(product)) return product;
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, product, std::chars_format::general, 15);
+  if (r.ec != std::errc()) return RoundMoney(product);
+  double decimal = product;
+  std::from_chars(buf, r.ptr, decimal);
+  return RoundMoney(decimal);
+}
+
 QString MoneyText(double value) {
   return QString::number(RoundMoney(value), 'f', 2);
 }

@@ -14,5 +14,10 @@
 double RoundMoney(double value);
 // The amount in whole cents, after RoundMoney; for comparing amounts exactly.
 qint64 MoneyCents(double value);
+// The product of two values typed with decimals (a price and an area or a quantity), rounded to
+// cents as RoundMoney does. The binary product is first taken to 15 significant digits, all that
+// a double carries reliably, so that it stands for the decimal product: 1.15 x 70.3 is 80.845 and
+// gives 80.85, where the binary product 80.84499999999998 would give 80.84.
+double RoundMoneyProduct(double a, double b);
 // The amount with two decimals ("1234.50"), after RoundMoney.
 QString MoneyText(double value);

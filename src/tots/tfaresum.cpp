@@ -77,6 +77,14 @@ void TFareSum::AddCharge(const TCharge& charge) {
   sums.Touched[m_rowCount] = 1;
 }
 
+TStatSet::TChargeRead TFareSum::ChargeRead() const {
+  TChargeRead read;
+  read.Key = ChargeKey();
+  read.Item = true;
+  read.Payif = true;
+  return read;
+}
+
 bool TFareSum::Fill() {
   m_rowOf.clear();
   m_slotOf.clear();
@@ -95,11 +103,7 @@ bool TFareSum::Fill() {
     if (key > 0 && !m_rowOf.contains(key)) m_rowOf.insert(key, i);
   }
 
-  TChargeRead read;
-  read.Key = ChargeKey();
-  read.Item = true;
-  read.Payif = true;
-  if (!ReadCharges(read)) return false;
+  if (!ReadCharges()) return false;
 
   QVector<int> sumOf;
   const QVector<TFieldDef> columns = Columns(items, &sumOf);

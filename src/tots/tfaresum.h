@@ -34,6 +34,7 @@ class TFareSum : public TStatSet {
   virtual int NameColumn() const = 0;
   QString Title() const override { return QStringLiteral("费用汇总表"); }
 
+  TChargeRead ChargeRead() const override;
   int StepCount() const override { return 5; }
   bool Fill() override;
   void AddCharge(const TCharge& charge) override;

@@ -11,17 +11,22 @@ QVector<TFieldDef> THouseSum::RowColumns() const {
           Column(TFieldKind::WideText, QStringLiteral("HouseName"), true, QStringLiteral("楼宇名称"), 150)};
 }
 
-bool THouseSum::ReadRows(QVector<QVector<QVariant>>& rows) {
-  rows.clear();
+TStatSet::TStatement THouseSum::RowStatement() {
   QString cond;
   Where()->AndId(cond, QStringLiteral("CommunityId"), QStringLiteral("m.Id"));
   Where()->AndId(cond, QStringLiteral("HouseId"), QStringLiteral("h.Id"));
-  const QString sql = TCustomWhere::ApplyWhere(
-      QStringLiteral(
-          "select h.Id as HouseId, m.Name as CommunityName, h.Name as HouseName from houses h left "
-          "join community m on m.Id=h.CommunityId %where order by m.Id, h.Id"),
-      cond);
-  return ReadEach(QStringLiteral("读取楼幢"), sql, {}, [&rows](const TForwardReader& r) {
+  return {
+      TCustomWhere::ApplyWhere(
+          QStringLiteral("select h.Id as HouseId, m.Name as CommunityName, h.Name as HouseName from houses h "
+                         "left join community m on m.Id=h.CommunityId %where order by m.Id, h.Id"),
+          cond),
+      {}};
+}
+
+bool THouseSum::ReadRows(QVector<QVector<QVariant>>& rows) {
+  rows.clear();
+  const TStatement st = RowStatement();
+  return ReadEach(QStringLiteral("读取楼幢"), st.Sql, st.Params, [&rows](const TForwardReader& r) {
     // The community's name and the building's, run together.
     rows.append({r.Value(0).toInt(), r.Value(1).toString() + r.Value(2).toString()});
   });

@@ -10,6 +10,8 @@ class THouseSum : public TFareSum {
  public:
   explicit THouseSum(QObject* owner = nullptr);
 
+  TStatement RowStatement() override;
+
  protected:
   bool ReadRows(QVector<QVector<QVariant>>& rows) override;
   QVector<TFieldDef> RowColumns() const override;

@@ -9,6 +9,10 @@ QVector<TFieldDef> TItemrecSet::RowColumns() const {
           Column(TFieldKind::WideText, QStringLiteral("ItemName"), true, QStringLiteral("费用名称"), 50)};
 }
 
+TStatSet::TStatement TItemrecSet::RowStatement() {
+  return {QStringLiteral("select Id, Name from fareitems order by KindId, Id"), {}};
+}
+
 bool TItemrecSet::ReadRows(QVector<QVector<QVariant>>& rows) {
   rows.clear();
   m_noItemRow = -1;

@@ -13,6 +13,8 @@ class TItemrecSet : public TRecSet {
  public:
   explicit TItemrecSet(QObject* owner = nullptr);
 
+  TStatement RowStatement() override;
+
   static constexpr int NoItemRowId = -1;
 
  protected:

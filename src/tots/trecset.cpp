@@ -88,7 +88,7 @@ bool TRecSet::Fill() {
   if (!ReadRows(rows) || !Step()) return false;
   for (const QVector<QVariant>& row : rows) AddRow(row);
   const int listed = int(m_rows.size());
-  if (!ReadCharges(ChargeRead())) return false;
+  if (!ReadCharges()) return false;
 
   // Rows a table added for unlisted keys follow the listed ones: ascending keys, then those of
   // keys 0 and below.

@@ -37,7 +37,6 @@ class TRecSet : public TStatSet {
   // The rows with their key in column 0 and the texts after it; keys above 0.
   virtual bool ReadRows(QVector<QVector<QVariant>>& rows) = 0;
   virtual QVector<TFieldDef> RowColumns() const = 0;
-  virtual TChargeRead ChargeRead() const = 0;
   // The row of a charge whose key has no listed row: -1 skips the charge; a table may add a row
   // (AddRow) instead.
   virtual int UnlistedRow(int key) {

@@ -8,6 +8,10 @@ QVector<TFieldDef> TRoomrecSet::RowColumns() const {
   return RoomColumns();
 }
 
+TStatSet::TStatement TRoomrecSet::RowStatement() {
+  return RoomStatement();
+}
+
 bool TRoomrecSet::ReadRows(QVector<QVector<QVariant>>& rows) {
   return ReadRooms(rows);
 }

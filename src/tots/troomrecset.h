@@ -11,6 +11,8 @@ class TRoomrecSet : public TRecSet {
  public:
   explicit TRoomrecSet(QObject* owner = nullptr);
 
+  TStatement RowStatement() override;
+
  protected:
   bool ReadRows(QVector<QVector<QVariant>>& rows) override;
   QVector<TFieldDef> RowColumns() const override;

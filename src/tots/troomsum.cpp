@@ -8,6 +8,10 @@ QVector<TFieldDef> TRoomSum::RowColumns() const {
   return RoomColumns();
 }
 
+TStatSet::TStatement TRoomSum::RowStatement() {
+  return RoomStatement();
+}
+
 bool TRoomSum::ReadRows(QVector<QVector<QVariant>>& rows) {
   return ReadRooms(rows);
 }

@@ -10,6 +10,8 @@ class TRoomSum : public TFareSum {
  public:
   explicit TRoomSum(QObject* owner = nullptr);
 
+  TStatement RowStatement() override;
+
  protected:
   bool ReadRows(QVector<QVector<QVariant>>& rows) override;
   QVector<TFieldDef> RowColumns() const override;

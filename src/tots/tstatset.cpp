@@ -16,6 +16,7 @@ namespace {
 struct TKindSql {
   const char* What;
   const char* From;
+  const char* Paid;  // the receipt line that pays the charge, joined as c
   const char* Room;
   const char* Item;
   const char* Date;
@@ -24,15 +25,12 @@ struct TKindSql {
 };
 
 const TKindSql Kinds[3] = {
-    {"收费单明细",
-     "faredls d left join farebill b on b.Id=d.MastId left join receiptdls c on c.FaredlId=d.dlId",
-     "d.RoomId", "b.FareId", "b.BillTime", "d.Fund", nullptr},
-    {"抄表记录", "meterpos p left join meters t on t.Id=p.MeterId left join receiptdls c on c.PosId=p.Id",
-     "t.RoomId", "t.ItemId", "p.ReadTime", "p.Fund", "(t.RoomId>0)"},
-    {"公摊记录",
-     "meterposhare s left join meterpos p on p.Id=s.PosId left join meters t on t.Id=p.MeterId left join "
-     "receiptdls c on c.PoshareId=s.Id",
-     "s.RoomId", "t.ItemId", "p.ReadTime", "s.FundShare", nullptr},
+    {"收费单明细", "faredls d left join farebill b on b.Id=d.MastId", "c.FaredlId=d.dlId", "d.RoomId",
+     "b.FareId", "b.BillTime", "d.Fund", nullptr},
+    {"抄表记录", "meterpos p left join meters t on t.Id=p.MeterId", "c.PosId=p.Id", "t.RoomId", "t.ItemId",
+     "p.ReadTime", "p.Fund", "(t.RoomId>0)"},
+    {"公摊记录", "meterposhare s left join meterpos p on p.Id=s.PosId left join meters t on t.Id=p.MeterId",
+     "c.PoshareId=s.Id", "s.RoomId", "t.ItemId", "p.ReadTime", "s.FundShare", nullptr},
 };
 
 // The room's resident: its latest resident row, so that a room with two residents is listed once.
@@ -92,9 +90,7 @@ bool TStatSet::Compute(const TStatProgress& progress) {
   m_computed = false;
   m_errorText.clear();
   // "This month" is fixed once for the whole compute, so that every charge is split alike.
-  const QDate today = BusinessNow().date();
-  m_monthStart = QDateTime(QDate(today.year(), today.month(), 1), QTime(0, 0));
-  m_nextMonthStart = m_monthStart.addMonths(1);
+  TakeMonth();
 
   bool ok = false;
   try {
@@ -153,13 +149,17 @@ bool TStatSet::ReadFareItems(QVector<QPair<int, QString>>& items, bool byKind) {
   });
 }
 
-bool TStatSet::ReadRooms(QVector<QVector<QVariant>>& rows) {
-  rows.clear();
+TStatSet::TStatement TStatSet::RoomStatement() {
   QString cond;
   m_where->AndId(cond, QStringLiteral("CommunityId"), QStringLiteral("m.Id"));
   m_where->AndId(cond, QStringLiteral("HouseId"), QStringLiteral("h.Id"));
-  const QString sql = TCustomWhere::ApplyWhere(QString::fromLatin1(RoomSql), cond);
-  return ReadEach(QStringLiteral("读取房间"), sql, {}, [&rows](const TForwardReader& r) {
+  return {TCustomWhere::ApplyWhere(QString::fromLatin1(RoomSql), cond), {}};
+}
+
+bool TStatSet::ReadRooms(QVector<QVector<QVariant>>& rows) {
+  rows.clear();
+  const TStatement st = RoomStatement();
+  return ReadEach(QStringLiteral("读取房间"), st.Sql, st.Params, [&rows](const TForwardReader& r) {
     QVector<QVariant> row(7);
     row[0] = r.Value(0).toInt();
     for (int c = 1; c < 7; ++c) row[c] = r.Value(c).toString();
@@ -167,49 +167,75 @@ bool TStatSet::ReadRooms(QVector<QVector<QVariant>>& rows) {
   });
 }
 
-bool TStatSet::ReadCharges(const TChargeRead& read) {
+void TStatSet::TakeMonth() {
+  const QDate today = BusinessNow().date();
+  m_monthStart = QDateTime(QDate(today.year(), today.month(), 1), QTime(0, 0));
+  m_nextMonthStart = m_monthStart.addMonths(1);
+}
+
+QList<TStatSet::TStatement> TStatSet::ChargeStatements() {
+  TakeMonth();
+  QList<TStatement> out;
+  int itemAt, flagsAt, fundAt;
+  for (int k = 0; k < 3; ++k) out.append(ChargeStatement(k, &itemAt, &flagsAt, &fundAt));
+  return out;
+}
+
+TStatSet::TStatement TStatSet::ChargeStatement(int k, int* itemAt, int* flagsAt, int* fundAt) {
+  const TKindSql& kind = Kinds[k];
+  const TChargeRead read = ChargeRead();
+  const QString room = QString::fromLatin1(kind.Room);
+  const QString item = QString::fromLatin1(kind.Item);
+  const QString date = QString::fromLatin1(kind.Date);
+
+  TStatement st;
+  QString cond;
+  if (kind.Only) cond += QStringLiteral(" and ") + QString::fromLatin1(kind.Only);
+  m_where->AndDates(cond, st.Params, date);
+  if (read.ItemId) m_where->AndId(cond, QStringLiteral("ItemId"), item);
+  if (read.Place) {
+    m_where->AndId(cond, QStringLiteral("CommunityId"), QStringLiteral("h.CommunityId"));
+    m_where->AndId(cond, QStringLiteral("HouseId"), QStringLiteral("h.Id"));
+  }
   TSumWhere* sumWhere = read.Payif ? qobject_cast<TSumWhere*>(m_where) : nullptr;
-  for (const TKindSql& kind : Kinds) {
-    const QString room = QString::fromLatin1(kind.Room);
-    const QString item = QString::fromLatin1(kind.Item);
-    const QString date = QString::fromLatin1(kind.Date);
+  const bool paidFilter = sumWhere && !sumWhere->IsNull(QStringLiteral("Payif"));
+  if (paidFilter) sumWhere->AndPaid(cond, QStringLiteral("c.dlId"));
 
-    TDBParameters params;
-    QString cond;
-    if (kind.Only) cond += QStringLiteral(" and ") + QString::fromLatin1(kind.Only);
-    m_where->AndDates(cond, params, date);
-    if (read.ItemId) m_where->AndId(cond, QStringLiteral("ItemId"), item);
-    if (read.Place) {
-      m_where->AndId(cond, QStringLiteral("CommunityId"), QStringLiteral("h.CommunityId"));
-      m_where->AndId(cond, QStringLiteral("HouseId"), QStringLiteral("h.Id"));
-    }
-    if (sumWhere) sumWhere->AndPaid(cond, QStringLiteral("c.dlId"));
+  QString from = QString::fromLatin1(kind.From);
+  // The receipt line only where something asks whether the charge is paid (at most one line
+  // pays a charge, so the join never repeats one).
+  if (paidFilter || read.Flags)
+    from += QStringLiteral(" left join receiptdls c on ") + QString::fromLatin1(kind.Paid);
+  if (read.Key == TKey::House || read.Place) from += QStringLiteral(" left join rooms r on r.Id=") + room;
+  if (read.Place) from += QStringLiteral(" left join houses h on h.Id=r.HouseId");
 
-    QString from = QString::fromLatin1(kind.From);
-    if (read.Key == TKey::House || read.Place) from += QStringLiteral(" left join rooms r on r.Id=") + room;
-    if (read.Place) from += QStringLiteral(" left join houses h on h.Id=r.HouseId");
+  // Columns: key, [fee item], [paid mark, this-month flag], amount.
+  QStringList columns{read.Key == TKey::Room    ? room
+                      : read.Key == TKey::House ? QStringLiteral("r.HouseId")
+                                                : item};
+  *itemAt = read.Item ? int(columns.size()) : -1;
+  if (read.Item) columns << item;
+  *flagsAt = read.Flags ? int(columns.size()) : -1;
+  if (read.Flags) {
+    columns << QStringLiteral("c.dlId")
+            << QStringLiteral("case when %1>=:Month1 and %1<:Month2 then 1 else 0 end").arg(date);
+    st.Params << MakeParam(QStringLiteral("Month1"), m_monthStart)
+              << MakeParam(QStringLiteral("Month2"), m_nextMonthStart);
+  }
+  *fundAt = int(columns.size());
+  columns << QString::fromLatin1(kind.Fund);
+  st.Sql = QStringLiteral("select ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" from ") + from +
+           Where(cond);
+  return st;
+}
 
-    // Columns: key, [fee item], [paid mark, this-month flag], amount.
-    QStringList columns{read.Key == TKey::Room    ? room
-                        : read.Key == TKey::House ? QStringLiteral("r.HouseId")
-                                                  : item};
-    const int itemAt = read.Item ? int(columns.size()) : -1;
-    if (read.Item) columns << item;
-    const int flagsAt = read.Flags ? int(columns.size()) : -1;
-    if (read.Flags) {
-      columns << QStringLiteral("c.dlId")
-              << QStringLiteral("case when %1>=:Month1 and %1<:Month2 then 1 else 0 end").arg(date);
-      params << MakeParam(QStringLiteral("Month1"), m_monthStart)
-             << MakeParam(QStringLiteral("Month2"), m_nextMonthStart);
-    }
-    const int fundAt = int(columns.size());
-    columns << QString::fromLatin1(kind.Fund);
-    const QString sql = QStringLiteral("select ") + columns.join(QStringLiteral(", ")) +
-                        QStringLiteral(" from ") + from + Where(cond);
-
+bool TStatSet::ReadCharges() {
+  for (int k = 0; k < 3; ++k) {
+    int itemAt, flagsAt, fundAt;
+    const TStatement st = ChargeStatement(k, &itemAt, &flagsAt, &fundAt);
     TForwardReader reader(TheDatabase());
-    const QString what = QStringLiteral("读取") + QString::fromLatin1(kind.What);
-    if (!reader.Open(sql, params)) return Fail(what, reader.Error(), sql);
+    const QString what = QStringLiteral("读取") + QString::fromLatin1(Kinds[k].What);
+    if (!reader.Open(st.Sql, st.Params)) return Fail(what, reader.Error(), st.Sql);
     TCharge charge;
     int n = 0;
     while (reader.Next()) {
@@ -227,7 +253,7 @@ bool TStatSet::ReadCharges(const TChargeRead& read) {
         return false;
       }
     }
-    if (reader.Failed()) return Fail(what, reader.Error(), sql);
+    if (reader.Failed()) return Fail(what, reader.Error(), st.Sql);
     if (!Step()) return false;
   }
   return true;

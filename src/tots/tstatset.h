@@ -42,6 +42,17 @@ class TStatSet : public TYlClientDataSet {
   // Whether the last Compute finished; a table that never computed has no rows.
   bool Computed() const { return m_computed; }
 
+  // The statements Compute runs under the current filter, with their values: the list of rows,
+  // then the charges (bill lines, readings, shares); "this month" taken from the business clock
+  // now. Each charge statement selects the row's key, then the fee item (fee summary) or the paid
+  // mark and the this-month flag (collection analysis), then the amount.
+  struct TStatement {
+    QString Sql;
+    TDBParameters Params;
+  };
+  virtual TStatement RowStatement() = 0;
+  QList<TStatement> ChargeStatements();
+
  protected:
   TStatSet(TStatWhere* where, QObject* owner);
 
@@ -66,6 +77,9 @@ class TStatSet : public TYlClientDataSet {
     bool Place = false;   // applies CommunityId and HouseId through the charge's room
   };
 
+  // What the table reads of the charges.
+  virtual TChargeRead ChargeRead() const = 0;
+
   // The work of one compute: the steps it reports, then Fill, which lists the rows, reads the
   // charges and publishes. Fill answers false when a step failed or was stopped (Fail / Step).
   virtual int StepCount() const = 0;
@@ -81,8 +95,9 @@ class TStatSet : public TYlClientDataSet {
   // Runs a statement and hands each row to row; false after a failure (logged) or a stop.
   bool ReadEach(const QString& what, const QString& sql, const TDBParameters& params,
                 const std::function<void(const TForwardReader&)>& row);
-  // Reads the charges of the three kinds as read says, each handed to AddCharge. Three steps.
-  bool ReadCharges(const TChargeRead& read);
+  // Reads the charges of the three kinds as ChargeRead says, each handed to AddCharge. Three
+  // steps.
+  bool ReadCharges();
   // The fee items of the database by Id (or by kind, then Id), for columns or rows.
   bool ReadFareItems(QVector<QPair<int, QString>>& items, bool byKind);
 
@@ -98,6 +113,7 @@ class TStatSet : public TYlClientDataSet {
 
   // The room list of the per-room tables: RoomId and the six texts, one row per room with its
   // latest resident, under CommunityId and HouseId.
+  TStatement RoomStatement();
   bool ReadRooms(QVector<QVector<QVariant>>& rows);
   static QVector<TFieldDef> RoomColumns();
 
@@ -107,6 +123,11 @@ class TStatSet : public TYlClientDataSet {
   static QString NoItemCaption();
 
  private:
+  // The statement of one kind of charge (0 bill lines, 1 readings, 2 shares); the columns' places
+  // of the fee item and the flags, -1 when not selected.
+  TStatement ChargeStatement(int kind, int* itemAt, int* flagsAt, int* fundAt);
+  void TakeMonth();
+
   TStatWhere* m_where;
   TStatProgress m_progress;
   int m_done = 0;

@@ -72,13 +72,17 @@ TEST(BillLineRuleTest, AmountFollowsTheChargingMethod) {
     QVariant Fund;
   } cases[] = {
       {"fixed", FareKinds::Fixed, {30.0, 88.5, 70.0, QVariant()}, 30.0},
+      {"fixed price rounded to cents", FareKinds::Fixed, {12.345, 88.5, 70.0, QVariant()}, 12.35},
       {"metered keeps its amount", FareKinds::Metered, {30.0, 88.5, 70.0, 12.34}, 12.34},
       {"metered without amount", FareKinds::Metered, {30.0, 88.5, 70.0, QVariant()}, QVariant()},
-      {"building area, not rounded", FareKinds::BuildArea, {1.2, 88.5, 70.0, QVariant()}, 1.2 * 88.5},
+      {"building area", FareKinds::BuildArea, {1.2, 88.5, 70.0, QVariant()}, 106.2},
+      {"building area rounded to cents", FareKinds::BuildArea, {1.25, 88.33, 70.0, QVariant()}, 110.41},
+      {"building area, half a cent up", FareKinds::BuildArea, {0.5, 2.01, 70.0, QVariant()}, 1.01},
       {"building area missing gives 0", FareKinds::BuildArea, {1.2, QVariant(), 70.0, 5.0}, 0.0},
-      {"usable area", FareKinds::UseArea, {1.15, 88.5, 70.3, QVariant()}, 1.15 * 70.3},
+      {"usable area rounded to cents", FareKinds::UseArea, {1.15, 88.5, 70.3, QVariant()}, 80.85},
       {"usable area missing gives 0", FareKinds::UseArea, {1.15, 88.5, QVariant(), QVariant()}, 0.0},
       {"typed price", FareKinds::TypedPrice, {45.5, 88.5, 70.0, 1.0}, 45.5},
+      {"typed price rounded to cents", FareKinds::TypedPrice, {45.555, 88.5, 70.0, 1.0}, 45.56},
       {"unknown method charges the price", 9, {7.0, 88.5, 70.0, QVariant()}, 7.0},
       {"no price gives 0", FareKinds::Fixed, {QVariant(), 88.5, 70.0, QVariant()}, 0.0},
   };
@@ -87,11 +91,10 @@ TEST(BillLineRuleTest, AmountFollowsTheChargingMethod) {
     const QVariant fund = LineFund(c.Kind, c.Line);
     EXPECT_EQ(fund.isNull(), c.Fund.isNull());
     if (!c.Fund.isNull()) {
-      EXPECT_DOUBLE_EQ(fund.toDouble(), c.Fund.toDouble());
+      // Exactly the double of the two-decimal amount, as stored and summed.
+      EXPECT_EQ(fund.toDouble(), c.Fund.toDouble());
     }
   }
-  // 1.2 x 88.5 is kept as the product, never cut to cents.
-  EXPECT_EQ(LineFund(FareKinds::BuildArea, {1.2, 88.5, {}, {}}).toDouble(), 1.2 * 88.5);
 }
 
 }  // namespace

@@ -187,11 +187,12 @@ TEST_P(BillTest, RoomsSelectedByCommunityBuildingFloorAndResidents) {
 }
 
 TEST_P(BillTest, LineAmountsFollowTheItemsMethod) {
+  Db().Execute("update rooms set BuildArea=88.33 where Id=10");
   TFareBill bill;
   ASSERT_TRUE(bill.Generate(Header(1, 1, {}, 3)));  // price 1.2 times building area
   const RFaredls lines = bill.Details()->AsDatas();
-  EXPECT_DOUBLE_EQ(LineOf(lines, 10)->Fund.toDouble(), 1.2 * 90.5);
-  EXPECT_EQ(LineOf(lines, 10)->Fund.toDouble(), 1.2 * 90.5);  // stored as the product, unrounded
+  EXPECT_EQ(LineOf(lines, 10)->Fund.toDouble(), 106.0);  // 105.996 in cents
+  EXPECT_EQ(LineOf(lines, 11)->Fund.toDouble(), 1.2 * 91.5);
 
   Db().Execute("update rooms set BuildArea=null where Id=12");
   ASSERT_TRUE(bill.Generate(Header(1, 1, {}, 3)));

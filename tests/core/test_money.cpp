@@ -36,6 +36,29 @@ TEST(MoneyTest, RoundsHalfAwayFromZeroOnTheDecimalValue) {
   EXPECT_EQ(RoundMoney(RoundMoney(2.675)), RoundMoney(2.675)) << "rounding twice changes nothing";
 }
 
+// Price times quantity in cents, on the decimal product of the two typed values.
+TEST(MoneyTest, ProductRoundsTheDecimalProduct) {
+  const struct {
+    double A, B;
+    double Cents;
+  } cases[] = {
+      {1.15, 70.3, 80.85},                       // 80.845; the binary product is 80.84499999999998
+      {1.25, 88.33, 110.41},                     // 110.4125
+      {0.5, 2.01, 1.01},                         // 1.005
+      {1.2, 88.5, 106.2},                        // 106.19999999999999 in binary
+      {1.2, 88.33, 106.0},                       // 105.996
+      {-1.15, 70.3, -80.85},                     // half away from zero
+      {2.675, 1, 2.68},                          // as RoundMoney
+      {0.1, 0.1, 0.01},                          // 0.010000000000000002
+      {0, 88.5, 0},          {1.05, 0.5, 0.53},  // 0.525
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.A << " x " << c.B);
+    EXPECT_EQ(RoundMoneyProduct(c.A, c.B), c.Cents);
+  }
+  EXPECT_FALSE(std::signbit(RoundMoneyProduct(-0.001, 1)));
+}
+
 class MoneyEngineTest : public TEngineTest {};
 YL_ENGINE_SUITE(MoneyEngineTest);
 
