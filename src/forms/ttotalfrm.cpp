@@ -129,7 +129,10 @@ TTotalFrm::TTotalFrm(const QString& objectName, const QString& caption, const QS
   connect(edtHouse1, &TComboBox::DropDown, this,
           [this] { edtHouse1->FillHouse(edtCommunity1->CommunityId()); });
   connect(m_viewList, &QComboBox::currentIndexChanged, this, Guarded([this] {
-            if (CurrentView() >= 0) ShowView(CurrentView());
+            if (CurrentView() >= 0)
+              ShowView(CurrentView());
+            else
+              FollowView();
           }));
   connect(Button1, &QPushButton::clicked, this, Guarded([this] { Find(); }));
   connect(btnReset1, &QPushButton::clicked, this, [this] { Reset(); });

@@ -15,6 +15,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTimer>
 
 #include "app/registerscreens.h"
@@ -318,6 +319,21 @@ TEST_F(StatsScreens, FindFillsTheFilterFromTheInputs) {
   EXPECT_EQ(frm.edtHouse1->currentIndex(), -1);
   EXPECT_EQ(frm.edtPayif1->currentIndex(), -1);
   EXPECT_EQ(frm.RoomSum()->RecordCount(), rows);
+
+  // With no view chosen (Delete clears the list) the buttons do nothing.
+  frm.edtTotalObj1->setFocus();
+  QTest::keyClick(frm.edtTotalObj1, Qt::Key_Delete);
+  ASSERT_EQ(frm.CurrentView(), -1);
+  EXPECT_FALSE(frm.actChart1->isEnabled());
+  TheDatabase().Execute("insert into rooms(Id, Name, HouseId)values(13, '202', 3)");
+  frm.Button1->click();
+  frm.ToolButton2->trigger();
+  frm.ToolButton3->trigger();
+  EXPECT_EQ(frm.RoomSum()->RecordCount(), rows) << "not computed again";
+  EXPECT_TRUE(Msgs().Shown().isEmpty());
+  frm.edtTotalObj1->setCurrentIndex(0);
+  frm.Button1->click();
+  EXPECT_EQ(frm.RoomSum()->RecordCount(), 7) << "six rooms and the total row";
 
   // The collection analysis takes its fee item from its list.
   TRecTotalFrm rec;
