@@ -292,6 +292,10 @@ TEST_P(FeeSummaryTest, ChargesOfFeeItemsGoneOrUnnamedKeepAColumn) {
 TEST_P(FeeSummaryTest, FeeItemColumnsFollowTheItemsAtEachCompute) {
   TRoomSum rooms;
   ASSERT_EQ(rooms.FieldIndex("m5"), -1);
+  ASSERT_TRUE(rooms.Compute());
+  TLocalFilter::FieldContains(rooms, "Dwellman", QStringLiteral("李四"));
+  rooms.SetSortText("RoomNo DESC");
+  ASSERT_EQ(rooms.RecordCount(), 1);
   AddItem(5, QStringLiteral("有线电视费"), 1);
   Db().Execute("update fareitems set Name='物业管理费' where Id=1");
   AddBillLine(1, 11, 5, 24.00, At(2013, 3, 1));
@@ -300,6 +304,12 @@ TEST_P(FeeSummaryTest, FeeItemColumnsFollowTheItemsAtEachCompute) {
   EXPECT_EQ(rooms.FieldDef(rooms.FieldIndex("m5")).Caption, QStringLiteral("有线电视费"));
   EXPECT_EQ(rooms.FieldDef(rooms.FieldIndex("m1")).Caption, QStringLiteral("物业管理费"));
   ExpectCells(rooms, "RoomId", 11, {{"m5", 24.0}, {"TotalFund", 24.0}});
+  // Other columns: the screen's filter could point at any of them and is dropped; the sort keeps
+  // its fields.
+  EXPECT_EQ(rooms.RecordCount(), 11);
+  EXPECT_EQ(rooms.SortText(), QStringLiteral("RoomNo DESC"));
+  rooms.First();
+  EXPECT_EQ(rooms.FieldByName("RoomNo").AsString(), QStringLiteral("合计"));  // Chinese after digits
 }
 
 TEST_P(FeeSummaryTest, TotalRowIsTheSumOfTheRowsToTheCent) {
