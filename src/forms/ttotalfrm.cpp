@@ -125,9 +125,13 @@ TTotalFrm::TTotalFrm(const QString& objectName, const QString& caption, const QS
   root->addWidget(Stack1, 1);
 
   edtCommunity1->FillCommunity();
-  // The building list follows the community chosen at the moment it drops down.
-  connect(edtHouse1, &TComboBox::DropDown, this,
-          [this] { edtHouse1->FillHouse(edtCommunity1->CommunityId()); });
+  // The building list follows the community chosen at the moment it drops down; a building
+  // chosen before stays chosen while the new list holds it.
+  connect(edtHouse1, &TComboBox::DropDown, this, [this] {
+    const QVariant chosen = edtHouse1->HouseId();
+    edtHouse1->FillHouse(edtCommunity1->CommunityId());
+    if (chosen.isValid()) edtHouse1->SelectHouseId(chosen);
+  });
   connect(m_viewList, &QComboBox::currentIndexChanged, this, Guarded([this] {
             if (CurrentView() >= 0)
               ShowView(CurrentView());

@@ -275,6 +275,15 @@ TEST_F(StatsScreens, FindFillsTheFilterFromTheInputs) {
     expected.sort();
     EXPECT_EQ(houses, expected);
   }
+  // A building chosen stays chosen when the list drops down again and still holds it.
+  ChooseHouse(frm, 4);
+  static_cast<QComboBox*>(frm.edtHouse1)->showPopup();
+  frm.edtHouse1->hidePopup();
+  EXPECT_EQ(frm.edtHouse1->HouseId(), QVariant(4));
+  frm.edtCommunity1->SelectCommunityId(2);
+  static_cast<QComboBox*>(frm.edtHouse1)->showPopup();
+  frm.edtHouse1->hidePopup();
+  EXPECT_FALSE(frm.edtHouse1->HouseId().isValid()) << "not a building of that community";
 
   const struct {
     const char* Name;
