@@ -66,7 +66,7 @@ class TStatSet : public TYlClientDataSet {
     qint64 Cents = 0;
   };
 
-  // What a table reads of the charges.
+  // The key of a table's rows, and what else its compute reads of each charge.
   enum class TKey { Room, House, Item };
   struct TChargeRead {
     TKey Key = TKey::Room;
