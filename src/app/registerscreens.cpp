@@ -6,12 +6,14 @@
 #include "forms/tcompanyinfofrm.h"
 #include "forms/tfarebillfrm.h"
 #include "forms/tfareiteminfofrm.h"
+#include "forms/tfarequeryfrm.h"
+#include "forms/tfaretotalfrm.h"
 #include "forms/tmeterlistfrm.h"
 #include "forms/tmeterposqueryfrm.h"
 #include "forms/tposeditfrm.h"
-#include "forms/tfarequeryfrm.h"
 #include "forms/treceiptfrm.h"
 #include "forms/treceiptlistfrm.h"
+#include "forms/trectotalfrm.h"
 #include "forms/troominfofrm.h"
 #include "forms/tsalelistfrm.h"
 #include "forms/ttoolsfrm.h"
@@ -41,4 +43,6 @@ void RegisterScreens(Tmall& mall) {
   TFareQueryFrm::Register(mall);
   TReceiptFrm::Register(mall);
   TReceiptListFrm::Register(mall);
+  TFareTotalFrm::Register(mall);
+  TRecTotalFrm::Register(mall);
 }

@@ -194,6 +194,8 @@ int TylCustomGrid::DefaultWidth(int field) const {
   int width = std::max(64, fontMetrics().horizontalAdvance(title) + 36);  // room for a sort mark
   if (def.Kind == TFieldKind::DateTime)
     width = std::max(width, fontMetrics().horizontalAdvance(QStringLiteral("2013-03-05")) + 12);
+  if (def.Kind == TFieldKind::Float && MoneyColumns())
+    width = std::max(width, fontMetrics().horizontalAdvance(QStringLiteral("1234567.89")) + 16);
   return width;
 }
 
@@ -438,6 +440,25 @@ void TylCustomGrid::AddFooterSum(const QString& fieldName) {
 
 QString TylCustomGrid::FooterText(const QString& fieldName) const {
   return m_table ? m_footer->Text(m_table->FieldIndex(fieldName)) : QString();
+}
+
+void TylCustomGrid::SetMoneyColumns(bool on) {
+  m_delegate->SetFloatsAsMoney(on);
+  viewport()->update();
+}
+
+bool TylCustomGrid::MoneyColumns() const {
+  return m_delegate->FloatsAsMoney();
+}
+
+QString TylCustomGrid::CellText(int row, const QString& fieldName) const {
+  if (!m_table) return {};
+  const int f = m_table->FieldIndex(fieldName);
+  if (f < 0 || row < 0 || row >= m_table->rowCount()) return {};
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  m_delegate->DisplayOption(&option, m_table->index(row, f));
+  return option.text;
 }
 
 void TylCustomGrid::updateGeometries() {

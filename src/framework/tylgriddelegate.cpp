@@ -5,6 +5,7 @@
 
 #include "data/messageservice.h"
 #include "data/tdatatable.h"
+#include "data/tmoney.h"
 
 QString TylGridDelegate::InvalidValueText(TFieldKind kind, const QString& text) {
   switch (kind) {
@@ -22,6 +23,14 @@ TylGridDelegate::TylGridDelegate(bool creamRows, QObject* parent)
 
 void TylGridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
   QStyledItemDelegate::initStyleOption(option, index);
+  if (m_floatsAsMoney) {
+    if (const auto* table = qobject_cast<const TDataTable*>(index.model());
+        table && index.column() < table->FieldCount() &&
+        table->FieldDef(index.column()).Kind == TFieldKind::Float) {
+      const QVariant v = index.data(Qt::EditRole);
+      if (!v.isNull()) option->text = MoneyText(v.toDouble());
+    }
+  }
   option->textElideMode = Qt::ElideRight;
   option->features &= ~QStyleOptionViewItem::WrapText;
   if (m_creamRows && index.row() % 2 == 0 && !(option->state & QStyle::State_Selected))

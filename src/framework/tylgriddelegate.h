@@ -7,7 +7,8 @@ enum class TFieldKind;
 // Cell painting and editing of the data grids: optional cream background for the unselected
 // cells of the 1st, 3rd, 5th ... rows, one-line text cut off with an ellipsis, and a plain line
 // editor for every editable cell. A typed text the column's kind cannot take is refused with a
-// message and the cell keeps its value.
+// message and the cell keeps its value. On request, number columns with fractions show amounts
+// with two decimals.
 class TylGridDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
@@ -17,6 +18,15 @@ class TylGridDelegate : public QStyledItemDelegate {
   static QColor Cream() { return QColor(255, 251, 240); }
   // The message for a typed text that a column of the kind cannot take.
   static QString InvalidValueText(TFieldKind kind, const QString& text);
+
+  // Every float column shows its values as amounts (rounded to cents, two decimals); an empty
+  // cell stays empty.
+  void SetFloatsAsMoney(bool on) { m_floatsAsMoney = on; }
+  bool FloatsAsMoney() const { return m_floatsAsMoney; }
+  // The option a cell is painted with (its text as shown).
+  void DisplayOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    initStyleOption(option, index);
+  }
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override;
@@ -34,4 +44,5 @@ class TylGridDelegate : public QStyledItemDelegate {
 
  private:
   bool m_creamRows;
+  bool m_floatsAsMoney = false;
 };

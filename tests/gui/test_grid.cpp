@@ -390,6 +390,44 @@ TEST_F(Grid, FooterSumsFollowTheShownRows) {
   EXPECT_GT(grid.Footer()->y(), grid.viewport()->geometry().bottom());
 }
 
+// A grid of amounts shows every float column with two decimals, rounded to cents, and makes the
+// columns wide enough for them; other columns and the data set's values stay as they are.
+TEST_F(Grid, MoneyColumnsShowTwoDecimals) {
+  TGridRooms rooms;
+  rooms.SetRecNo(1);
+  rooms.Edit();
+  rooms.FieldByName("UseArea").Clear();
+  rooms.Post();
+  rooms.SetRecNo(2);
+  rooms.Edit();
+  rooms.FieldByName("UseArea").SetValue(0.125);
+  rooms.Post();
+  TylDBGrid plain;
+  plain.SetDataSet(&rooms);
+  TylDBGrid money;
+  money.SetMoneyColumns(true);
+  money.SetDataSet(&rooms);
+  const struct {
+    int Row;
+    const char* Field;
+    const char* Plain;
+    const char* Money;
+  } cases[] = {
+      {0, "BuildArea", "88.5", "88.50"}, {0, "UseArea", "70", "70.00"}, {2, "BuildArea", "70.25", "70.25"},
+      {2, "UseArea", "0.125", "0.13"},   {1, "UseArea", "", ""},        {0, "FloorNo", "1", "1"},
+      {0, "RoomNo", "101", "101"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Row) + c.Field);
+    EXPECT_EQ(plain.CellText(c.Row, c.Field), QString::fromUtf8(c.Plain));
+    EXPECT_EQ(money.CellText(c.Row, c.Field), QString::fromUtf8(c.Money));
+  }
+  EXPECT_DOUBLE_EQ(rooms.Cell(2, rooms.FieldIndex("UseArea")).toDouble(), 0.125);
+  const int area = rooms.FieldIndex("BuildArea");
+  EXPECT_GE(money.columnWidth(area), money.fontMetrics().horizontalAdvance("1234567.89"));
+  EXPECT_GT(money.columnWidth(area), plain.columnWidth(area));
+}
+
 // The quick search and the filter dialog look for a quote like any other character.
 TEST_F(Grid, QuickSearchAndFilterDialogTakeAQuoteAsTyped) {
   TGridRooms rooms;

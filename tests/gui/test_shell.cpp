@@ -176,13 +176,13 @@ TEST(StartupTest, FreshHomeFirstLoginSetsThePasswordAndShowsTheDesktop) {
     spots.insert({p.x(), p.y()});
   }
   EXPECT_EQ(spots.size(), 11) << "a new database's sa starts with a tidy desktop";
-  // The register, fee item, meter, bill, reading and dues screens are registered; every other
-  // command is not offered yet.
-  const QSet<QString> offered{"RoomInfoAction1",     "SaleListAction1",      "CheckinListAction1",
-                              "FareitemListAction1", "MeterListAction1",     "FareBillAction1",
-                              "MeterposEditAction1", "MeterposQueryAction1", "MeterpoShareEditAction1",
-                              "MeterpoShareListAction1", "FareQueryAction1", "FareNoticeAction1",
-                              "ReceiptAction1",      "ReceiptListAction1"};
+  // The register, fee item, meter, bill, reading, dues and statistics screens are registered;
+  // every other command is not offered yet.
+  const QSet<QString> offered{
+      "RoomInfoAction1",         "SaleListAction1",         "CheckinListAction1",  "FareitemListAction1",
+      "MeterListAction1",        "FareBillAction1",         "MeterposEditAction1", "MeterposQueryAction1",
+      "MeterpoShareEditAction1", "MeterpoShareListAction1", "FareQueryAction1",    "FareNoticeAction1",
+      "ReceiptAction1",          "ReceiptListAction1",      "FareTotalAction1",    "RecTotalAction1"};
   for (QAction* a : main->Actions())
     EXPECT_EQ(a->isEnabled(), offered.contains(a->objectName())) << a->objectName().toStdString();
   QTest::qWait(50);
