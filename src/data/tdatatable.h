@@ -125,6 +125,11 @@ class TDataTable : public QAbstractTableModel {
   void SetSortText(const QString& text);
   const QString& SortText() const { return m_sortText; }
 
+  // A table whose last row is its own total (the statistics tables): printed layouts then add no
+  // sums row and no row count of their own, which would count that row again.
+  void SetOwnTotalRow(bool own) { m_ownTotalRow = own; }
+  bool OwnTotalRow() const { return m_ownTotalRow; }
+
   // Display updates: while disabled, views are not told of each change; the last enable resets them.
   void DisableControls();
   void EnableControls();
@@ -174,6 +179,7 @@ class TDataTable : public QAbstractTableModel {
   QVector<QVector<QVariant>> m_rows;
   QVector<int> m_view;
   int m_current = -1;
+  bool m_ownTotalRow = false;
   bool m_bof = true;
   bool m_eof = true;
   TState m_state = TState::Inactive;

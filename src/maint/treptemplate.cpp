@@ -204,8 +204,9 @@ QString TableHtml(const TRepData& data, int index, const QVector<TColumnFit>& co
   head += QStringLiteral("</tr></thead>\n");
   row += QStringLiteral("</tr>\n");
   foot += QStringLiteral("</tr>\n");
+  const bool sums = anySum && !set->OwnTotalRow();
   return QStringLiteral("<table border=\"1\" width=\"100%\" cellspacing=\"0\" cellpadding=\"3\">\n") + head +
-         row + (anySum ? foot : QString()) + QStringLiteral("</table>\n");
+         row + (sums ? foot : QString()) + QStringLiteral("</table>\n");
 }
 
 }  // namespace
@@ -287,8 +288,9 @@ TRepTemplate TRepTemplate::DefaultLayout(const TRepData& data, const QString& ti
   for (int s = 0; s < data.DataSetCount(); ++s) {
     const QString table = TableHtml(data, s, tables.at(s), fit.Wrap);
     if (table.isEmpty()) continue;
-    html += QStringLiteral("<p style=\"margin-top:6px;\"></p>\n") + table +
-            QStringLiteral("<p align=\"right\">共 [COUNT(%1)] 条记录</p>\n").arg(data.DataSetName(s));
+    html += QStringLiteral("<p style=\"margin-top:6px;\"></p>\n") + table;
+    if (!data.DataSetAt(s)->OwnTotalRow())
+      html += QStringLiteral("<p align=\"right\">共 [COUNT(%1)] 条记录</p>\n").arg(data.DataSetName(s));
   }
   html += QStringLiteral("</body></html>\n");
 

@@ -50,6 +50,7 @@ QString Where(const QString& condition) {
 
 TStatSet::TStatSet(TStatWhere* where, QObject* owner) : TYlClientDataSet(owner), m_where(where) {
   m_where->setParent(this);
+  SetOwnTotalRow(true);
 }
 
 TFieldDef TStatSet::Column(TFieldKind kind, const QString& name, bool visible, const QString& caption,

@@ -85,6 +85,7 @@ TEST_P(FeeSummaryTest, RowsOfRoomsAndBuildingsThenTheTotalRow) {
   for (int r = 0; r < rooms.StorageRowCount(); ++r) keys << rooms.StorageCell(r, 0).toInt();
   ASSERT_EQ(keys.size(), 11);
   EXPECT_EQ(keys.last(), 0);
+  EXPECT_TRUE(rooms.OwnTotalRow()) << "a printed layout must not sum the total row again";
   EXPECT_EQ(QSet<int>(keys.begin(), keys.end()), QSet<int>({10, 11, 12, 13, 20, 21, 30, 31, 40, 50, 0}));
   EXPECT_LT(keys.indexOf(13), keys.indexOf(12));  // unit 1 before unit 2
   EXPECT_LT(keys.indexOf(12), keys.indexOf(20));  // building 3 before building 4

@@ -382,4 +382,25 @@ TEST(ReportTemplate, DefaultLayoutListsTheVisibleColumnsWithSums) {
   EXPECT_EQ(x.TopTables.size(), 2) << "the filter record, all hidden, gets no table";
 }
 
+// A statistics table ends in its own total row: the layout must not sum it again or count it as a
+// record.
+TEST(ReportTemplate, DefaultLayoutOfATableWithItsOwnTotalRowAddsNoSums) {
+  TRooms rooms;
+  rooms.SetOwnTotalRow(true);
+  rooms.Add(1, "1-101", 88.5, 100);
+  rooms.Add(2, "1-102", 90, 50.25);
+  rooms.Add(0, "合计", 178.5, 150.25);
+  TRoomFilter filter;
+  TRepData rep;
+  rep.AddVariable("u_Company", "阳光物业");
+  rep.AddVariable("u_Operator", "sa");
+  rep.AddDataSets({&rooms, &filter});
+  const TRepTemplate t = TRepTemplate::DefaultLayout(rep, TRepTemplate::GroupTitle(1018));
+  const TRepExpansion x = TRepExpander(rep, QDateTime(QDate(2013, 3, 22), QTime(10, 0))).Expand(t.Body);
+  EXPECT_EQ(PlainText(x.Html),
+            "房间列表\n阳光物业\n制表人: sa 打印时间: 2013-03-22 10:00\n"
+            "房号 面积 金额\n1-101 88.5 100\n1-102 90 50.25\n合计 178.5 150.25");
+  EXPECT_TRUE(x.Problems.isEmpty());
+}
+
 }  // namespace
