@@ -213,9 +213,17 @@ QString NextCode(const QString& table, const QString& prefix) {
   // whose clocks differ from the server's continue one sequence.
   const QString month = TheDatabase().ServerNow().toString(QStringLiteral("yyMM"));
   TRecordSet& rs = SharedRecordSet();
-  const QString sql = QStringLiteral("select max(Code) from %1 where Code like '%2%3%'")
-                          .arg(table, TSqlDialect::QuoteText(prefix), month);
-  if (rs.Open(sql) < 0) throw EYlError(QStringLiteral("无法读取单据编号"));
+  // The month's codes lie between the bare prefix and its last possible code in every collation,
+  // a range the unique index on the code answers at once; the pattern alone (case-insensitive,
+  // as the office's database compared texts) would read every document of the table.
+  const QString stem = prefix + month;
+  const QString sql =
+      QStringLiteral("select max(Code) from %1 where Code>=:Low and Code<=:High and Code like :Stem")
+          .arg(table);
+  if (rs.Open(sql, {MakeParam(QStringLiteral("Low"), stem),
+                    MakeParam(QStringLiteral("High"), stem + QStringLiteral("9999")),
+                    MakeParam(QStringLiteral("Stem"), stem + u'%')}) < 0)
+    throw EYlError(QStringLiteral("无法读取单据编号"));
   const QString last = rs.IsEmpty() ? QString() : rs.Fields(0).AsString();
   int sequence = 1;
   if (!last.isEmpty()) {
