@@ -43,17 +43,20 @@ const QString Sql =
         .arg(QString::fromLatin1(ResidentJoin));
 
 // The columns a filter compares in each part; an empty usage column excludes the part when a
-// usage bound is set (bill lines have no usage).
+// usage bound is set (bill lines have no usage). A charge is paid when the receipt line's column
+// that points at it is not null: tested on that column, the server sees the unpaid filter as
+// "no such line" and looks the lines up once for all charges.
 struct TPartColumns {
   const char* Payline;
   const char* Bizdate;
   const char* Usepos;
   const char* Fund;
+  const char* PaidBy;
 };
 constexpr TPartColumns Parts[3] = {
-    {"w.Payline", "b.BillTime", nullptr, "w.Fund"},
-    {"p.Payline", "p.ReadTime", "p.UsePos", "p.Fund"},
-    {"o.Payline", "o.ReadTime", "p.QtyShare", "p.FundShare"},
+    {"w.Payline", "b.BillTime", nullptr, "w.Fund", "e.FaredlId"},
+    {"p.Payline", "p.ReadTime", "p.UsePos", "p.Fund", "e.PosId"},
+    {"o.Payline", "o.ReadTime", "p.QtyShare", "p.FundShare", "e.PoshareId"},
 };
 
 // Puts each condition in place of its placeholder in one left-to-right pass: what has been put
@@ -145,8 +148,9 @@ QString TFareQuery::Statement(TDBParameters* params) {
              bind(name + u'_' + n, w.FieldByName(name).AsInteger());
     }
     if (set("IsPaid"))
-      c += w.FieldByName("IsPaid").AsBoolean() ? QStringLiteral(" and (e.dlId is not null)")
-                                               : QStringLiteral(" and (e.dlId is null)");
+      c += QStringLiteral(" and (%1 is %2null)")
+               .arg(QString::fromLatin1(p.PaidBy),
+                    w.FieldByName("IsPaid").AsBoolean() ? QStringLiteral("not ") : QString());
     if (set("Paydate1")) c += QStringLiteral(" and c.Bizdate>=") + bind("Paydate1_" + n, day("Paydate1"));
     if (set("Paydate2")) c += QStringLiteral(" and c.Bizdate<=") + bind("Paydate2_" + n, day("Paydate2"));
     if (set("Payline1")) c += " and " + col_payline + ">=" + bind("Payline1_" + n, day("Payline1"));
