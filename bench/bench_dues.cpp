@@ -226,15 +226,20 @@ double HeapMb() {
 void AllUnpaid(benchmark::State& state) {
   double held = 0, peak = 0, rise = 0;
   for (auto _ : state) {
+    // The allocator's count walks the heap: it is taken outside the timed part.
+    state.PauseTiming();
     const double before = HeapMb();
     ResetPeak();
     const qint64 rss = StatusKb("VmRSS:");
+    state.ResumeTiming();
     TFareQuery q;
     q.Where()->SetValue("IsPaid", false);
     if (q.Open() != Rooms * UnpaidPerRoom) state.SkipWithError("wrong row count");
+    state.PauseTiming();
     held = std::max(held, HeapMb() - before);
     peak = std::max(peak, StatusKb("VmHWM:") / 1024.0);
     rise = std::max(rise, (StatusKb("VmHWM:") - rss) / 1024.0);
+    state.ResumeTiming();
   }
   state.counters["held_MB"] = held;
   state.counters["peak_MB"] = peak;

@@ -186,26 +186,50 @@ QString TFareQuery::Statement(TDBParameters* params) {
   return FillPlaceholders(Sql, conditions);
 }
 
+namespace {
+
+// Whole days from a deadline to now on the wall clock: the day count, one less while now's time of
+// day has not yet reached the deadline's (one more before the deadline). Times of day in
+// milliseconds.
+int WholeDays(const QDate& deadline, qint64 deadlineMs, const QDate& now, qint64 nowMs) {
+  int days = int(deadline.daysTo(now));
+  if (days > 0 && nowMs < deadlineMs) --days;
+  if (days < 0 && nowMs > deadlineMs) ++days;
+  return days;
+}
+
+QVariant LateFeeAt(const QVariant& payline, double farefund, double finerate, const QDate& today,
+                   qint64 nowMs) {
+  QDate deadline;
+  int seconds = 0;
+  if (!TDataTable::ToDayAndSeconds(payline, &deadline, &seconds)) return {};
+  const qint64 deadlineMs = qint64(seconds) * 1000;
+  if (today < deadline || (today == deadline && nowMs <= deadlineMs)) return {};
+  return RoundMoney(double(WholeDays(deadline, deadlineMs, today, nowMs)) * farefund * finerate);
+}
+
+qint64 MsOfDay(const QDateTime& t) {
+  return t.time().msecsSinceStartOfDay();
+}
+
+}  // namespace
+
 int TFareQuery::Open() {
   TDBParameters params;
   const QString sql = Statement(&params);
-  m_now = BusinessNow();
+  const QDateTime now = BusinessNow();
+  m_today = now.date();
+  m_nowMs = MsOfDay(now);
   return TQuerySet::Open(sql, params);
 }
 
 int TFareQuery::DaysLate(const QDateTime& payline, const QDateTime& now) {
-  int days = int(payline.date().daysTo(now.date()));
-  if (days > 0 && now.time() < payline.time()) --days;
-  if (days < 0 && now.time() > payline.time()) ++days;
-  return days;
+  return WholeDays(payline.date(), MsOfDay(payline), now.date(), MsOfDay(now));
 }
 
 QVariant TFareQuery::LateFee(const QVariant& payline, double farefund, double finerate,
                              const QDateTime& now) {
-  if (payline.isNull() || !payline.isValid()) return {};
-  const QDateTime deadline = TDataTable::ToDateTime(payline);
-  if (!deadline.isValid() || !(now > deadline)) return {};
-  return RoundMoney(double(DaysLate(deadline, now)) * farefund * finerate);
+  return LateFeeAt(payline, farefund, finerate, now.date(), MsOfDay(now));
 }
 
 void TFareQuery::CalcFields(QVector<QVariant>& row) {
@@ -214,8 +238,8 @@ void TFareQuery::CalcFields(QVector<QVariant>& row) {
     row[ColFinefundCalc] = row.at(ColFinefund);
     return;
   }
-  row[ColFinefundCalc] =
-      LateFee(row.at(ColPayline), row.at(ColFarefund).toDouble(), row.at(ColFinerate).toDouble(), m_now);
+  row[ColFinefundCalc] = LateFeeAt(row.at(ColPayline), row.at(ColFarefund).toDouble(),
+                                   row.at(ColFinerate).toDouble(), m_today, m_nowMs);
 }
 
 RReceiptdls TFareQuery::DueLines() {

@@ -598,6 +598,18 @@ QDateTime TDataTable::ToDateTime(const QVariant& v) {
   }
 }
 
+bool TDataTable::ToDayAndSeconds(const QVariant& v, QDate* day, int* seconds) {
+  if (v.isNull() || !v.isValid()) return false;
+  if (v.typeId() == QMetaType::QString &&
+      ReadPlainDate(*static_cast<const QString*>(v.constData()), day, seconds))
+    return true;
+  const QDateTime dt = ToDateTime(v);
+  if (!dt.isValid()) return false;
+  *day = dt.date();
+  *seconds = dt.time().msecsSinceStartOfDay() / 1000;
+  return true;
+}
+
 QString TDataTable::DisplayText(const QVariant& v, TFieldKind kind) {
   if (v.isNull()) return {};
   // Fast paths for the common stored types: every grid paint and export reads through here.

@@ -132,6 +132,11 @@ class TDataTable : public QAbstractTableModel {
 
   // Conversions shared by every accessor
   static QDateTime ToDateTime(const QVariant& v);
+  // The calendar day and the seconds since its midnight of a date value, as the clock on the wall
+  // shows them; false for null or a value that is no date. A date text in the form the database
+  // hands back is read without building a date-time (no time-zone lookups), for the checks that
+  // run on every row of a large result.
+  static bool ToDayAndSeconds(const QVariant& v, QDate* day, int* seconds);
   static QString DisplayText(const QVariant& v, TFieldKind kind);
   // Typed text read as a value of the kind (empty text: null). False when the text is not one,
   // e.g. "12x" for a number or "2013-13-01" for a date.
