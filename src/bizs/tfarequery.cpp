@@ -98,9 +98,9 @@ TFareQuery::TFareQuery(QObject* owner) : TQuerySet(owner), m_where(new TFareWher
   AddField(TFieldKind::Float, "Finerate", -1, true, QStringLiteral("滞纳金比例"));
   AddField(TFieldKind::Float, "Price", -1, true, QStringLiteral("单价"));
   AddField(TFieldKind::Float, "UsePos", -1, true, QStringLiteral("用量"));
-  AddField(TFieldKind::Float, "Farefund", -1, true, QStringLiteral("费用金额"));
-  AddField(TFieldKind::Float, "Finefund", -1, false, QString());
-  AddField(TFieldKind::Float, "FinefundCalc", -1, true, QStringLiteral("滞纳金"));
+  AddField(TFieldKind::Float, "Farefund", -1, true, QStringLiteral("费用金额")).Money = true;
+  AddField(TFieldKind::Float, "Finefund", -1, false, QString()).Money = true;
+  AddField(TFieldKind::Float, "FinefundCalc", -1, true, QStringLiteral("滞纳金")).Money = true;
   AddField(TFieldKind::DateTime, "Posdate1", -1, true, QStringLiteral("起收日期"));
   AddField(TFieldKind::DateTime, "Posdate2", -1, true, QStringLiteral("截止日期"));
   AddField(TFieldKind::DateTime, "Payline", -1, true, QStringLiteral("交费期限"));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/eylerror.h"
+#include "data/tmoney.h"
 #include "data/tsorttext.h"
 
 namespace {
@@ -707,7 +708,12 @@ QVariant TDataTable::data(const QModelIndex& idx, int role) const {
   const TFieldKind kind = m_fields.at(idx.column()).Kind;
   switch (role) {
     case Qt::DisplayRole:
+      if (kind == TFieldKind::Float && m_fields.at(idx.column()).Money && !v.isNull() && v.isValid())
+        return MoneyText(v.toDouble());
       return DisplayText(v, kind);
+    case Qt::CheckStateRole:
+      if (kind != TFieldKind::Boolean) return {};
+      return int(v.toBool() ? Qt::Checked : Qt::Unchecked);
     case Qt::EditRole:
       return kind == TFieldKind::DateTime ? QVariant(ToDateTime(v)) : v;
     case Qt::TextAlignmentRole:

@@ -3,16 +3,26 @@
 #include <cmath>
 
 #include "data/tdatatable.h"
+#include "data/tmoney.h"
 
 double TFooterSum::Sum(const TDataTable& table, int column) {
   if (!table.Active() || column < 0 || column >= table.FieldCount()) return 0;
   double sum = 0;
   const int n = table.RecordCount();
   for (int row = 0; row < n; ++row) {
-    const QVariant& v = table.StorageCell(table.StorageRow(row), column);
+    const int stored = table.StorageRow(row);
+    if (!table.Summed(stored)) continue;
+    const QVariant& v = table.StorageCell(stored, column);
     if (!v.isNull()) sum += v.toDouble();
   }
   return sum;
+}
+
+QString TFooterSum::Text(const TDataTable& table, int column) {
+  const double sum = Sum(table, column);
+  if (column >= 0 && column < table.FieldCount() && table.FieldDef(column).Money) return MoneyText(sum);
+  return Format(
+      sum, column >= 0 && column < table.FieldCount() && table.FieldDef(column).Kind == TFieldKind::Integer);
 }
 
 QString TFooterSum::Format(double value, bool integer) {

@@ -5,9 +5,9 @@
 enum class TFieldKind;
 
 // Cell painting and editing of the data grids: optional cream background for the unselected
-// cells of the 1st, 3rd, 5th ... rows, one-line text cut off with an ellipsis, and a plain line
-// editor for every editable cell. A typed text the column's kind cannot take is refused with a
-// message and the cell keeps its value.
+// cells of the 1st, 3rd, 5th ... rows, one-line text cut off with an ellipsis, a check box in the
+// middle of the cell for a flag column, and a plain line editor for every editable cell. A typed text the
+// column's kind cannot take is refused with a message and the cell keeps its value.
 class TylGridDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
@@ -18,6 +18,7 @@ class TylGridDelegate : public QStyledItemDelegate {
   // The message for a typed text that a column of the kind cannot take.
   static QString InvalidValueText(TFieldKind kind, const QString& text);
 
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override;
   void setEditorData(QWidget* editor, const QModelIndex& index) const override;

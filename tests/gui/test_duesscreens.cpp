@@ -75,6 +75,11 @@ TEST_F(DuesScreens, CollectWithDiscountAndChangeThenSeeThePaidCharges) {
   EXPECT_EQ(frm.txtFarefund1->text(), "200");
   EXPECT_EQ(frm.txtFinefund1->text(), "3");
   EXPECT_EQ(frm.txtTotalfund1->text(), "203");
+  // The grid's footer counts the ticked lines only, money with two decimals.
+  EXPECT_EQ(frm.DBGrid1->FooterText("Farefund"), "200.00");
+  EXPECT_EQ(frm.DBGrid1->FooterText("Finefund"), "3.00");
+  EXPECT_EQ(lines->index(row, lines->FieldIndex("Farefund")).data().toString(), "20.00");
+  EXPECT_EQ(lines->index(row, TReceiptdlSet::ColCheck).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
 
   // The discount dialog refuses a cent above the total, then takes 3.
   TDialogDriver driver;

@@ -390,6 +390,90 @@ TEST_F(Grid, FooterSumsFollowTheShownRows) {
   EXPECT_GT(grid.Footer()->y(), grid.viewport()->geometry().bottom());
 }
 
+// Charges with a tick: only ticked rows count in the sums.
+class TTickedCharges : public TYlClientDataSet {
+ public:
+  TTickedCharges() {
+    AddField(TFieldKind::Boolean, "Check", true, QStringLiteral("选择"));
+    AddField(TFieldKind::Float, "Fund", true, QStringLiteral("费用金额")).Money = true;
+    AddField(TFieldKind::Float, "UsePos", true, QStringLiteral("用量"));
+    CreateDataSet();
+    const struct {
+      bool Check;
+      double Fund, UsePos;
+    } rows[] = {{true, 100.5, 12.25}, {false, 20, 3}, {true, 3, 0.5}};
+    for (const auto& r : rows) {
+      Append();
+      FieldByName("Check").SetValue(r.Check);
+      FieldByName("Fund").SetValue(r.Fund);
+      FieldByName("UsePos").SetValue(r.UsePos);
+      Post();
+    }
+    First();
+  }
+  bool Summed(int storageRow) const override { return StorageCell(storageRow, 0).toBool(); }
+};
+
+// A cell of the grid as it is painted.
+QImage CellImage(TylCustomGrid& grid, int row, int column) {
+  return grid.viewport()->grab(grid.visualRect(grid.model()->index(row, column))).toImage();
+}
+
+// Flag columns show a check box in the middle of the cell (no "True"/"False"); money shows two
+// decimals in the cells and the footer; the footer sums the rows the data set counts.
+TEST_F(Grid, FlagColumnsMoneyAndCountedRows) {
+  TTickedCharges charges;
+  TylGridcx grid;
+  grid.SetDataSet(&charges);
+  grid.AddFooterSum("Fund");
+  grid.AddFooterSum("UsePos");
+  grid.resize(500, 200);
+  grid.show();
+  grid.setColumnWidth(0, 100);
+  QTest::qWait(20);
+
+  const struct {
+    int Row;
+    QVariant Check;
+    QString Fund;
+    QString UsePos;
+  } cells[] = {{0, int(Qt::Checked), "100.50", "12.25"}, {1, int(Qt::Unchecked), "20.00", "3"}};
+  for (const auto& c : cells) {
+    SCOPED_TRACE(c.Row);
+    EXPECT_EQ(charges.index(c.Row, 0).data(Qt::CheckStateRole), c.Check);
+    EXPECT_FALSE(charges.index(c.Row, 1).data(Qt::CheckStateRole).isValid());
+    EXPECT_EQ(charges.index(c.Row, 1).data().toString(), c.Fund);
+    EXPECT_EQ(charges.index(c.Row, 2).data().toString(), c.UsePos);
+  }
+  EXPECT_EQ(grid.FooterText("Fund"), QStringLiteral("103.50"));
+  EXPECT_EQ(grid.FooterText("UsePos"), QStringLiteral("12.75"));
+  charges.SetRecNo(1);
+  charges.Edit();
+  charges.FieldByName("Check").SetValue(true);
+  charges.Post();
+  EXPECT_EQ(grid.FooterText("Fund"), QStringLiteral("123.50"));
+
+  // The box sits in the middle: the outer quarters of a flag cell are plain background, as they
+  // would not be with a word at the left; ticked and unticked boxes look different.
+  grid.setCurrentIndex(charges.index(2, 1));
+  charges.SetRecNo(1);
+  charges.Edit();
+  charges.FieldByName("Check").SetValue(false);
+  charges.Post();
+  const QImage ticked = CellImage(grid, 0, 0);
+  const QImage unticked = CellImage(grid, 1, 0);
+  ASSERT_FALSE(ticked.isNull());
+  EXPECT_NE(ticked, unticked);
+  for (const QImage& cell : {ticked, unticked}) {
+    const QRgb background = cell.pixel(1, cell.height() / 2);
+    for (int x = 1; x < cell.width() / 4; ++x)
+      for (int y = 1; y < cell.height() - 1; ++y) {
+        ASSERT_EQ(cell.pixel(x, y), background) << x << "," << y;
+        ASSERT_EQ(cell.pixel(cell.width() - 1 - x, y), background) << x << "," << y;
+      }
+  }
+}
+
 // The quick search and the filter dialog look for a quote like any other character.
 TEST_F(Grid, QuickSearchAndFilterDialogTakeAQuoteAsTyped) {
   TGridRooms rooms;
