@@ -92,7 +92,7 @@ TFareQuery::TFareQuery(QObject* owner) : TQuerySet(owner), m_where(new TFareWher
   AddField(TFieldKind::WideText, "UnitNo", 30, true, QStringLiteral("单元"));
   AddField(TFieldKind::WideText, "RoomNo", 30, true, QStringLiteral("房号"));
   AddField(TFieldKind::WideText, "Dwellman", 30, true, QStringLiteral("住户"));
-  AddField(TFieldKind::WideText, "Dwelltel", 50, true, QStringLiteral("电话"));
+  AddField(TFieldKind::WideText, "Dwelltel", 50, true, QStringLiteral("电话")).DisplayWidth = 115;
   AddField(TFieldKind::WideText, "FareName", 50, true, QStringLiteral("费用名称"));
   AddField(TFieldKind::Integer, "FarePeriod", -1, true, QStringLiteral("收费周期"));
   AddField(TFieldKind::Float, "Finerate", -1, true, QStringLiteral("滞纳金比例"));

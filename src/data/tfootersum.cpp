@@ -19,10 +19,17 @@ double TFooterSum::Sum(const TDataTable& table, int column) {
 }
 
 QString TFooterSum::Text(const TDataTable& table, int column) {
-  const double sum = Sum(table, column);
-  if (column >= 0 && column < table.FieldCount() && table.FieldDef(column).Money) return MoneyText(sum);
-  return Format(
-      sum, column >= 0 && column < table.FieldCount() && table.FieldDef(column).Kind == TFieldKind::Integer);
+  if (!table.Active() || column < 0 || column >= table.FieldCount()) return Format(0, false);
+  const TFieldDef& f = table.FieldDef(column);
+  if (!f.Money) return Format(Sum(table, column), f.Kind == TFieldKind::Integer);
+  // Money adds up as the cells show it: each amount in cents, as the receipt totals count it.
+  qint64 cents = 0;
+  const int n = table.RecordCount();
+  for (int row = 0; row < n; ++row) {
+    const int stored = table.StorageRow(row);
+    if (table.Summed(stored)) cents += MoneyCents(table.StorageCell(stored, column).toDouble());
+  }
+  return MoneyText(double(cents) / 100.0);
 }
 
 QString TFooterSum::Format(double value, bool integer) {

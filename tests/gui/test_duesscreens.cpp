@@ -13,12 +13,17 @@
 #include "bizs/treceiptset.h"
 #include "data/tclock.h"
 #include "data/toperator.h"
+#include "data/trecordset.h"
 #include "forms/tfarequeryfrm.h"
 #include "forms/treceiptfrm.h"
 #include "forms/treceiptlistfrm.h"
+#include "framework/treporterfrm.h"
+#include "framework/treppreviewdlg.h"
 #include "framework/tyledit.h"
 #include "framework/tylgridcx.h"
 #include "guitools.h"
+#include "maint/tdemobills.h"
+#include "maint/tdemoreceipts.h"
 #include "registergui.h"
 #include "uis/tcombobox.h"
 
@@ -164,6 +169,97 @@ TEST_F(DuesScreens, CollectWithDiscountAndChangeThenSeeThePaidCharges) {
   EXPECT_EQ(view->Lines()->RecordCount(), 2);
   EXPECT_TRUE(view->tbDrop1->isEnabled());
   Shot(view, QStringLiteral("dues_receipt_view"));
+  view->close();
+  Settle();
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures of the dues screens over the demo estate with a year of bills, readings and payments,
+// written to $YLFMS_SHOTS: the fee query short and advanced, the payment notice and its preview,
+// the collection screen with a discount, a receipt and the receipt list.
+class DuesShots : public DemoShotsTest {
+ protected:
+  void SetUp() override {
+    DemoShotsTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    QString message;
+    ASSERT_TRUE(TDemoBills::Fill(message)) << message.toStdString();
+    ASSERT_TRUE(TDemoReceipts::Fill(message)) << message.toStdString();
+  }
+};
+
+TEST_F(DuesShots, DuesScreens) {
+  TFareQueryFrm query(TFareQueryFrm::TMode::Query);
+  query.show();
+  query.edtPaid1->setCurrentIndex(1);  // "未收"
+  query.btnFind1->click();
+  ASSERT_GT(query.Query()->RecordCount(), 0);
+  Snap(&query, "dues-query-short");
+  query.btnMore1->click();
+  query.edtPaid1->setCurrentIndex(0);  // "已收"
+  query.edtFund1->setText("50");
+  query.btnFind1->click();
+  ASSERT_GT(query.Query()->RecordCount(), 0);
+  Snap(&query, "dues-query-advanced");
+
+  TFareQueryFrm notice(TFareQueryFrm::TMode::Notice);
+  notice.show();
+  notice.edtCommunity21->setCurrentIndex(0);
+  notice.btnFind1->click();
+  ASSERT_GT(notice.Query()->RecordCount(), 0);
+  Snap(&notice, "dues-notice");
+  TDialogDriver preview;
+  preview
+      .Then<TReporterFrm>([](TReporterFrm* f) {
+        QMetaObject::invokeMethod(f, &TReporterFrm::PreviewSelected, Qt::QueuedConnection);
+      })
+      .Then<TRepPreviewDlg>([](TRepPreviewDlg* d) {
+        Snap(d, "dues-notice-preview");
+        d->reject();
+      });
+  notice.tbPrint1->click();
+  EXPECT_TRUE(preview.Done());
+
+  // The room owing the most charges, at the cashier's desk, with a discount and cash given.
+  TRecordSet owing;
+  ASSERT_GT(
+      owing.Open("select r.Id, u.Name, h.Name, r.UnitNo, r.Name, l.Name, l.Linktel from rooms r "
+                 "left join houses h on h.Id=r.HouseId left join community u on u.Id=h.CommunityId "
+                 "left join checkins l on l.RoomId=r.Id where l.Id is not null order by (select "
+                 "count(*) from faredls w where w.RoomId=r.Id and not exists(select 1 from receiptdls e "
+                 "where e.FaredlId=w.dlId)) desc, r.Id"),
+      0);
+  TReceiptFrm collect;
+  collect.show();
+  collect.LoadRoom(owing.Fields(0).AsInteger(),
+                   owing.Fields(1).AsString() + owing.Fields(2).AsString() + owing.Fields(3).AsString() +
+                       owing.Fields(4).AsString(),
+                   owing.Fields(5).AsString() + owing.Fields(6).AsString());
+  ASSERT_GT(collect.Lines()->RecordCount(), 1);
+  const int last = collect.Lines()->RecordCount() - 1;
+  collect.DBGrid1->setCurrentIndex(collect.Lines()->index(last, TReceiptdlSet::ColCheck));
+  emit collect.DBGrid1->CellClick(QStringLiteral("Check"));
+  ASSERT_FALSE(collect.Lines()->IsChecked(last));
+  collect.SetDiscount(5.0);
+  // Cash rounded up to the next hundred: change is given.
+  const int cash = (int(collect.txtTotalfund1->text().toDouble()) / 100 + 1) * 100;
+  QTest::keyClicks(collect.edtPayfund1, QString::number(cash));
+  EXPECT_FALSE(collect.txtRetfund1->text().startsWith(u'-'));
+  Snap(&collect, "dues-collect");
+
+  TReceiptListFrm list;
+  list.show();
+  list.btnFind1->click();
+  ASSERT_GT(list.Receipts()->RecordCount(), 0);
+  Snap(&list, "dues-receipt-list");
+  TRecordSet discounted;
+  ASSERT_GT(discounted.Open("select max(Id) from receipt where Disfund > 0"), 0);
+  TReceiptFrm* view = TReceiptFrm::OpenReceiptFor(discounted.Fields(0).AsInteger());
+  ASSERT_TRUE(view);
+  Snap(view, "dues-receipt-view");
   view->close();
   Settle();
 }
