@@ -3,20 +3,29 @@
 // charges paid; the receipt list opens the receipt view.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
+#include "app/registerscreens.h"
 #include "bizs/tfarequery.h"
 #include "bizs/treceiptdlset.h"
 #include "bizs/treceiptset.h"
 #include "data/tclock.h"
+#include "data/tmoney.h"
 #include "data/toperator.h"
 #include "data/trecordset.h"
+#include "forms/tfarebilldlgfrm.h"
+#include "forms/tfarebillfrm.h"
 #include "forms/tfarequeryfrm.h"
+#include "forms/tposeditfrm.h"
 #include "forms/treceiptfrm.h"
 #include "forms/treceiptlistfrm.h"
+#include "framework/tmall.h"
 #include "framework/treporterfrm.h"
 #include "framework/treppreviewdlg.h"
 #include "framework/tyledit.h"
@@ -26,6 +35,7 @@
 #include "maint/tdemoreceipts.h"
 #include "registergui.h"
 #include "uis/tcombobox.h"
+#include "uis/tpickerfrm.h"
 
 namespace {
 
@@ -261,6 +271,142 @@ TEST_F(DuesShots, DuesScreens) {
   ASSERT_TRUE(view);
   Snap(view, "dues-receipt-view");
   view->close();
+  Settle();
+}
+
+}  // namespace
+
+namespace {
+
+// The road of one payment through the real screens, each opened as the main window opens it:
+// a bill made on the bill screen and a reading entered on the reading screen become charges of
+// room 30 (金桂苑1栋2单元301, resident 张三); the cashier picks the resident, takes cash and
+// gives change; the fee query then shows both charges paid with the late fee collected.
+class DuesRoad : public RegisterGuiTest {
+ protected:
+  void SetUp() override {
+    RegisterGuiTest::SetUp();
+    if (HasFatalFailure()) return;
+    auto& db = TheDatabase();
+    db.Execute(
+        "insert into fareitems(Id, Name, KindId, Price, Periods, FineRate)values(1, '物业费', 3, 1.5, 1, "
+        "0.003)");
+    db.Execute(
+        "insert into fareitems(Id, Name, KindId, Price, Periods, FineRate)values(2, '水费', 2, 2.5, 1, "
+        "0.001)");
+    db.Execute(
+        "insert into meters(Id, Code, ItemId, RoomId, CommunityId, HouseId)values(60, 'W-301', 2, 30, 2, 5)");
+    RegisterScreens(m_mall);
+  }
+
+  template <class T>
+  static T* Window() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) return t;
+    return nullptr;
+  }
+
+  Tmall m_mall;
+};
+
+TEST_F(DuesRoad, BillAndReadingCollectedWithChangeThenShownPaid) {
+  TFixedClock clock(QDateTime(QDate(2013, 3, 1), QTime(9, 0)));
+
+  // The bill screen: a new bill of 物业费 for 金桂苑, saved.
+  m_mall.OpenFareBill();
+  auto* bills = Window<TFareBillFrm>();
+  ASSERT_TRUE(bills);
+  TDialogDriver newBill;
+  newBill.Then<TFareBillDlgFrm>([](TFareBillDlgFrm* d) {
+    d->edtFare1->setCurrentIndex(d->edtFare1->findText(QStringLiteral("物业费")));
+    d->edtCommunity1->SelectCommunityId(2);
+    d->OkBtn1->click();
+  });
+  bills->tbNew1->trigger();
+  ASSERT_TRUE(newBill.Done());
+  ASSERT_EQ(bills->State(), TFareBillFrm::New);
+  bills->tbSave1->trigger();
+  ASSERT_EQ(bills->State(), TFareBillFrm::Saved) << Msgs().LastText().toStdString();
+  ASSERT_EQ(Value("select count(*) from faredls where RoomId=30").toInt(), 1);
+  const double billed = Value("select Fund from faredls where RoomId=30").toDouble();
+  EXPECT_DOUBLE_EQ(billed, 1.5 * 66.6);
+  bills->close();
+
+  // The reading screen: meter W-301 picked, read at 12.
+  m_mall.OpenReadingEntry();
+  auto* reading = Window<TPosEditFrm>();
+  ASSERT_TRUE(reading);
+  reading->edtFare1->setCurrentIndex(reading->edtFare1->findText(QStringLiteral("水费")));
+  TDialogDriver meter;
+  meter.Then<TPickerFrm>([](TPickerFrm* f) { f->btnOk1->click(); });
+  reading->btnMeter1->click();
+  ASSERT_TRUE(meter.Done());
+  EXPECT_EQ(reading->edtMeter1->text(), "W-301");
+  reading->edtThePos1->setText("12");
+  EXPECT_EQ(reading->edtFund1->text(), "30.00");
+  reading->Button1->click();
+  ASSERT_EQ(Value("select Fund from meterpos where MeterId=60").toDouble(), 30);
+  reading->close();
+  Settle();
+
+  // Weeks later at the cashier's desk: both charges are late.
+  TFixedClock later(QDateTime(QDate(2013, 4, 20), QTime(10, 0)));
+  m_mall.OpenReceipt();
+  auto* cashier = Window<TReceiptFrm>();
+  ASSERT_TRUE(cashier);
+  TDialogDriver resident;
+  resident.Then<TPickerFrm>([](TPickerFrm* f) {
+    f->edtValue1->insert(QStringLiteral("张三"));  // typed into the search box
+    f->btnOk1->click();
+  });
+  cashier->Button1->click();
+  ASSERT_TRUE(resident.Done());
+  EXPECT_EQ(cashier->txtRoomNo1->text(), QStringLiteral("金桂苑1栋2单元301"));
+  ASSERT_EQ(cashier->Lines()->RecordCount(), 2);
+  double fare = 0, fine = 0;
+  cashier->Lines()->Totals(fare, fine);
+  EXPECT_DOUBLE_EQ(fare, 99.9 + 30);
+  EXPECT_GT(fine, 0) << "both deadlines have passed";
+  const int cash = 200;
+  QTest::keyClicks(cashier->edtPayfund1, QString::number(cash));
+  TDialogDriver noDiscount;
+  noDiscount.Then<QDialog>([](QDialog* d) {
+    d->findChild<TylEdit*>()->setText("0");
+    d->findChildren<QPushButton*>().first()->click();
+  });
+  cashier->Button3->click();  // "优惠" 0: the change shows
+  ASSERT_TRUE(noDiscount.Done());
+  const double change = cash - (fare + fine);
+  EXPECT_EQ(cashier->txtRetfund1->text(),
+            QLocale::c().toString(RoundMoney(change), 'g', QLocale::FloatingPointShortest));
+  Msgs().Clear();
+  cashier->Button2->click();
+  EXPECT_EQ(Msgs().LastText(), QStringLiteral("\r\n操作成功\t"));
+  EXPECT_EQ(cashier->Lines()->RecordCount(), 0) << "nothing of the room is left to pay";
+  EXPECT_DOUBLE_EQ(Value("select Retfund from receipt").toDouble(), RoundMoney(change));
+  cashier->close();
+
+  // The fee query: both charges paid on the day, with the late fee the cashier collected.
+  m_mall.OpenFareQuery();
+  auto* query = Window<TFareQueryFrm>();
+  ASSERT_TRUE(query);
+  query->edtPaid1->setCurrentIndex(0);  // "已收"
+  query->btnFind1->click();
+  TFareQuery* q = query->Query();
+  ASSERT_EQ(q->RecordCount(), 2);
+  double collectedFine = 0;
+  for (q->First(); !q->Eof(); q->Next()) {
+    EXPECT_EQ(q->FieldByName("RoomNo").AsString(), "301");
+    EXPECT_EQ(q->FieldByName("Paydate").AsDateTime().date(), QDate(2013, 4, 20));
+    collectedFine += q->FieldByName("FinefundCalc").AsFloat();
+  }
+  EXPECT_EQ(query->DBGrid1->FooterText("Farefund"), "129.90");
+  EXPECT_NEAR(collectedFine, fine, 0.005)
+      << "the bill line shows its stored fee, the reading its fee up to now";
+  query->edtPaid1->setCurrentIndex(1);  // "未收"
+  query->btnFind1->click();
+  EXPECT_EQ(q->RecordCount(), 0);
+  query->close();
   Settle();
 }
 
