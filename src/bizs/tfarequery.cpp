@@ -13,52 +13,50 @@ constexpr const char* ResidentJoin =
 
 // The three parts of the union: bill lines, readings of meters with a room, shares of readings
 // of meters without one. A paid charge shows the late fee stored on the receipt line that paid
-// it; "%where1".."%where3" take the conditions.
+// it; "%where1".."%where3" take the conditions. The receipt line is joined first, so that the
+// paid filter drops a paid charge before its room, building and resident are looked up (most
+// charges of an office are paid); the "> 0" lets the engines use the index of the charges that
+// are paid, and keeps a line that pays another kind of charge from matching a key 0.
 const QString Sql =
     QStringLiteral(
         "SELECT r.Name as RoomNo, r.UnitNo, h.Name as HouseName, u.Name as CommunityName, l.Name as "
-        "Dwellman, "
-        "l.Linktel as Dwelltel, c.Bizdate as Paydate, w.dlId as FaredlId, 0 as PosId, 0 as PoshareId, m.Name "
-        "as "
-        "FareName, m.Periods as FarePeriod, m.Finerate, w.Price, 0 as UsePos, w.Fund as Farefund, "
-        "w.Posdate1, "
-        "w.Posdate2, w.Payline, b.Billman, e.Finefund, e.Finefund as FinefundCalc FROM ((((((((faredls AS w "
-        "left "
-        "join farebill b on b.Id=w.MastId)  left join fareitems m on m.Id=b.FareId)  left join rooms r on "
-        "r.Id=w.RoomId)  left join houses h on h.Id=r.HouseId)  left join community u on u.Id=h.CommunityId) "
-        " "
-        "%1)  left join receiptdls e on e.FaredlId=w.dlId)  left join receipt c on c.Id=e.MastId) %where1  "
-        "union "
-        "all  select r.Name, r.UnitNo, h.Name, u.Name, l.Name, l.Linktel, c.Bizdate,  0, p.Id as PosId, 0, "
-        "m.Name, m.Periods, m.Finerate, p.Price, p.UsePos, p.Fund, null, p.ReadTime, p.Payline, p.Readman, "
-        "e.Finefund, e.Finefund  from ((((((((meterpos p left join meters t on t.Id=p.MeterId)  left join "
-        "fareitems m on m.Id=t.ItemId)  left join rooms r on r.Id=t.RoomId)  left join houses h on "
-        "h.Id=r.HouseId)  left join community u on u.Id=h.CommunityId)  %1)  left join receiptdls e on "
-        "e.PosId=p.Id)  left join receipt c on c.Id=e.MastId)  where (t.RoomId is not null) %where2  union "
-        "all  "
-        "select r.Name, r.UnitNo, h.Name, u.Name, l.Name, l.Linktel, c.Bizdate,  0, 0, p.Id, m.Name+'分摊', "
-        "m.Periods, m.Finerate, o.Price, p.QtyShare, p.FundShare, null, o.ReadTime, o.Payline, o.Readman, "
-        "e.Finefund, e.Finefund  from (((((((((meterposhare p left join meterpos o on o.Id=p.PosId)  left "
-        "join "
-        "meters t on t.Id=o.MeterId)  left join fareitems m on m.Id=t.ItemId)  left join rooms r on "
+        "Dwellman, l.Linktel as Dwelltel, c.Bizdate as Paydate, w.dlId as FaredlId, 0 as PosId, 0 as "
+        "PoshareId, m.Name as FareName, m.Periods as FarePeriod, m.Finerate, w.Price, 0 as UsePos, w.Fund as "
+        "Farefund, w.Posdate1, w.Posdate2, w.Payline, b.Billman, e.Finefund, e.Finefund as FinefundCalc FROM "
+        "((((((((faredls AS w left join receiptdls e on e.FaredlId=w.dlId and e.FaredlId>0)  left join "
+        "receipt c on c.Id=e.MastId)  left join farebill b on b.Id=w.MastId)  left join fareitems m on "
+        "m.Id=b.FareId)  left join rooms r on r.Id=w.RoomId)  left join houses h on h.Id=r.HouseId)  left "
+        "join community u on u.Id=h.CommunityId)  %1) %where1  union all  select r.Name, r.UnitNo, h.Name, "
+        "u.Name, l.Name, l.Linktel, c.Bizdate,  0, p.Id as PosId, 0, m.Name, m.Periods, m.Finerate, "
+        "p.Price, p.UsePos, p.Fund, null, p.ReadTime, p.Payline, p.Readman, e.Finefund, e.Finefund  from "
+        "((((((((meterpos p left join meters t on t.Id=p.MeterId)  left join receiptdls e on e.PosId=p.Id "
+        "and e.PosId>0)  left join receipt c on c.Id=e.MastId)  left join fareitems m on m.Id=t.ItemId)  "
+        "left join rooms r on r.Id=t.RoomId)  left join houses h on h.Id=r.HouseId)  left join community u "
+        "on u.Id=h.CommunityId)  %1)  where (t.RoomId is not null) %where2  union all  select r.Name, "
+        "r.UnitNo, h.Name, u.Name, l.Name, l.Linktel, c.Bizdate,  0, 0, p.Id, m.Name+'分摊', m.Periods, "
+        "m.Finerate, o.Price, p.QtyShare, p.FundShare, null, o.ReadTime, o.Payline, o.Readman, e.Finefund, "
+        "e.Finefund  from (((((((((meterposhare p left join receiptdls e on e.PoshareId=p.Id and "
+        "e.PoshareId>0)  left join receipt c on c.Id=e.MastId)  left join meterpos o on o.Id=p.PosId)  left "
+        "join meters t on t.Id=o.MeterId)  left join fareitems m on m.Id=t.ItemId)  left join rooms r on "
         "r.Id=p.RoomId)  left join houses h on h.Id=r.HouseId)  left join community u on u.Id=h.CommunityId) "
-        " "
-        "%1)  left join receiptdls e on e.PoshareId=p.Id)  left join receipt c on c.Id=e.MastId)  where "
-        "(t.RoomId is null) %where3 ")
+        " %1)  where (t.RoomId is null) %where3 ")
         .arg(QString::fromLatin1(ResidentJoin));
 
 // The columns a filter compares in each part; an empty usage column excludes the part when a
-// usage bound is set (bill lines have no usage).
+// usage bound is set (bill lines have no usage). A charge is paid when the receipt line's column
+// that points at it is not null: tested on that column, the server sees the unpaid filter as
+// "no such line" and looks the lines up once for all charges.
 struct TPartColumns {
   const char* Payline;
   const char* Bizdate;
   const char* Usepos;
   const char* Fund;
+  const char* PaidBy;
 };
 constexpr TPartColumns Parts[3] = {
-    {"w.Payline", "b.BillTime", nullptr, "w.Fund"},
-    {"p.Payline", "p.ReadTime", "p.UsePos", "p.Fund"},
-    {"o.Payline", "o.ReadTime", "p.QtyShare", "p.FundShare"},
+    {"w.Payline", "b.BillTime", nullptr, "w.Fund", "e.FaredlId"},
+    {"p.Payline", "p.ReadTime", "p.UsePos", "p.Fund", "e.PosId"},
+    {"o.Payline", "o.ReadTime", "p.QtyShare", "p.FundShare", "e.PoshareId"},
 };
 
 // Puts each condition in place of its placeholder in one left-to-right pass: what has been put
@@ -94,15 +92,15 @@ TFareQuery::TFareQuery(QObject* owner) : TQuerySet(owner), m_where(new TFareWher
   AddField(TFieldKind::WideText, "UnitNo", 30, true, QStringLiteral("单元"));
   AddField(TFieldKind::WideText, "RoomNo", 30, true, QStringLiteral("房号"));
   AddField(TFieldKind::WideText, "Dwellman", 30, true, QStringLiteral("住户"));
-  AddField(TFieldKind::WideText, "Dwelltel", 50, true, QStringLiteral("电话"));
+  AddField(TFieldKind::WideText, "Dwelltel", 50, true, QStringLiteral("电话")).DisplayWidth = 115;
   AddField(TFieldKind::WideText, "FareName", 50, true, QStringLiteral("费用名称"));
   AddField(TFieldKind::Integer, "FarePeriod", -1, true, QStringLiteral("收费周期"));
   AddField(TFieldKind::Float, "Finerate", -1, true, QStringLiteral("滞纳金比例"));
   AddField(TFieldKind::Float, "Price", -1, true, QStringLiteral("单价"));
   AddField(TFieldKind::Float, "UsePos", -1, true, QStringLiteral("用量"));
-  AddField(TFieldKind::Float, "Farefund", -1, true, QStringLiteral("费用金额"));
-  AddField(TFieldKind::Float, "Finefund", -1, false, QString());
-  AddField(TFieldKind::Float, "FinefundCalc", -1, true, QStringLiteral("滞纳金"));
+  AddField(TFieldKind::Float, "Farefund", -1, true, QStringLiteral("费用金额")).Money = true;
+  AddField(TFieldKind::Float, "Finefund", -1, false, QString()).Money = true;
+  AddField(TFieldKind::Float, "FinefundCalc", -1, true, QStringLiteral("滞纳金")).Money = true;
   AddField(TFieldKind::DateTime, "Posdate1", -1, true, QStringLiteral("起收日期"));
   AddField(TFieldKind::DateTime, "Posdate2", -1, true, QStringLiteral("截止日期"));
   AddField(TFieldKind::DateTime, "Payline", -1, true, QStringLiteral("交费期限"));
@@ -137,13 +135,22 @@ QString TFareQuery::Statement(TDBParameters* params) {
     const QString col_payline = QString::fromLatin1(p.Payline);
     const QString col_bizdate = QString::fromLatin1(p.Bizdate);
     const QString col_fund = QString::fromLatin1(p.Fund);
-    if (set("CommunityId")) c += QStringLiteral(" and u.Id=%1").arg(w.FieldByName("CommunityId").AsInteger());
-    if (set("HouseId")) c += QStringLiteral(" and h.Id=%1").arg(w.FieldByName("HouseId").AsInteger());
-    if (set("RoomId")) c += QStringLiteral(" and r.Id=%1").arg(w.FieldByName("RoomId").AsInteger());
-    if (set("FareItemId")) c += QStringLiteral(" and m.Id=%1").arg(w.FieldByName("FareItemId").AsInteger());
+    // Keys are bound too, so that the statement of every room (every community, ...) is prepared
+    // once.
+    const struct {
+      const char* Filter;
+      const char* Column;
+    } keys[] = {{"CommunityId", "u.Id"}, {"HouseId", "h.Id"}, {"RoomId", "r.Id"}, {"FareItemId", "m.Id"}};
+    for (const auto& k : keys) {
+      const QString name = QString::fromLatin1(k.Filter);
+      if (set(k.Filter))
+        c += QStringLiteral(" and %1=").arg(QString::fromLatin1(k.Column)) +
+             bind(name + u'_' + n, w.FieldByName(name).AsInteger());
+    }
     if (set("IsPaid"))
-      c += w.FieldByName("IsPaid").AsBoolean() ? QStringLiteral(" and (e.dlId is not null)")
-                                               : QStringLiteral(" and (e.dlId is null)");
+      c += QStringLiteral(" and (%1 is %2null)")
+               .arg(QString::fromLatin1(p.PaidBy),
+                    w.FieldByName("IsPaid").AsBoolean() ? QStringLiteral("not ") : QString());
     if (set("Paydate1")) c += QStringLiteral(" and c.Bizdate>=") + bind("Paydate1_" + n, day("Paydate1"));
     if (set("Paydate2")) c += QStringLiteral(" and c.Bizdate<=") + bind("Paydate2_" + n, day("Paydate2"));
     if (set("Payline1")) c += " and " + col_payline + ">=" + bind("Payline1_" + n, day("Payline1"));
@@ -179,26 +186,50 @@ QString TFareQuery::Statement(TDBParameters* params) {
   return FillPlaceholders(Sql, conditions);
 }
 
+namespace {
+
+// Whole days from a deadline to now on the wall clock: the day count, one less while now's time of
+// day has not yet reached the deadline's (one more before the deadline). Times of day in
+// milliseconds.
+int WholeDays(const QDate& deadline, qint64 deadlineMs, const QDate& now, qint64 nowMs) {
+  int days = int(deadline.daysTo(now));
+  if (days > 0 && nowMs < deadlineMs) --days;
+  if (days < 0 && nowMs > deadlineMs) ++days;
+  return days;
+}
+
+QVariant LateFeeAt(const QVariant& payline, double farefund, double finerate, const QDate& today,
+                   qint64 nowMs) {
+  QDate deadline;
+  int seconds = 0;
+  if (!TDataTable::ToDayAndSeconds(payline, &deadline, &seconds)) return {};
+  const qint64 deadlineMs = qint64(seconds) * 1000;
+  if (today < deadline || (today == deadline && nowMs <= deadlineMs)) return {};
+  return RoundMoney(double(WholeDays(deadline, deadlineMs, today, nowMs)) * farefund * finerate);
+}
+
+qint64 MsOfDay(const QDateTime& t) {
+  return t.time().msecsSinceStartOfDay();
+}
+
+}  // namespace
+
 int TFareQuery::Open() {
   TDBParameters params;
   const QString sql = Statement(&params);
-  m_now = BusinessNow();
+  const QDateTime now = BusinessNow();
+  m_today = now.date();
+  m_nowMs = MsOfDay(now);
   return TQuerySet::Open(sql, params);
 }
 
 int TFareQuery::DaysLate(const QDateTime& payline, const QDateTime& now) {
-  int days = int(payline.date().daysTo(now.date()));
-  if (days > 0 && now.time() < payline.time()) --days;
-  if (days < 0 && now.time() > payline.time()) ++days;
-  return days;
+  return WholeDays(payline.date(), MsOfDay(payline), now.date(), MsOfDay(now));
 }
 
 QVariant TFareQuery::LateFee(const QVariant& payline, double farefund, double finerate,
                              const QDateTime& now) {
-  if (payline.isNull() || !payline.isValid()) return {};
-  const QDateTime deadline = TDataTable::ToDateTime(payline);
-  if (!deadline.isValid() || !(now > deadline)) return {};
-  return RoundMoney(double(DaysLate(deadline, now)) * farefund * finerate);
+  return LateFeeAt(payline, farefund, finerate, now.date(), MsOfDay(now));
 }
 
 void TFareQuery::CalcFields(QVector<QVariant>& row) {
@@ -207,8 +238,8 @@ void TFareQuery::CalcFields(QVector<QVariant>& row) {
     row[ColFinefundCalc] = row.at(ColFinefund);
     return;
   }
-  row[ColFinefundCalc] =
-      LateFee(row.at(ColPayline), row.at(ColFarefund).toDouble(), row.at(ColFinerate).toDouble(), m_now);
+  row[ColFinefundCalc] = LateFeeAt(row.at(ColPayline), row.at(ColFarefund).toDouble(),
+                                   row.at(ColFinerate).toDouble(), m_today, m_nowMs);
 }
 
 RReceiptdls TFareQuery::DueLines() {

@@ -47,5 +47,7 @@ class TFareQuery : public TQuerySet {
 
  private:
   TFareWhere* m_where;
-  QDateTime m_now;
+  // The business clock when the query was opened, as day and milliseconds of the day.
+  QDate m_today;
+  qint64 m_nowMs = 0;
 };

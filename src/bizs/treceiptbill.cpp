@@ -1,5 +1,6 @@
 #include "bizs/treceiptbill.h"
 
+#include <QHash>
 #include <algorithm>
 
 #include "bizs/documentrules.h"
@@ -46,15 +47,8 @@ const TDocumentStatements& Statements() {
   return doc;
 }
 
-// The charge a line pays: its table, key column, amount column and the receipt line column that
-// points at it.
-struct TCharge {
-  int Kind;  // 0 bill line, 1 reading, 2 share
-  int Id;
-  qint64 Cents;  // the amount the cashier saw
-  bool operator<(const TCharge& o) const { return Kind != o.Kind ? Kind < o.Kind : Id < o.Id; }
-};
-
+// The tables of the three kinds of charge: key column, amount column and the receipt line column
+// that points at a charge of the kind.
 struct TChargeTable {
   const char* Table;
   const char* Key;
@@ -67,42 +61,72 @@ constexpr TChargeTable ChargeTables[3] = {
     {"meterposhare", "Id", "FundShare", "PoshareId"},
 };
 
+// Keys per statement: far below every engine's limit on bound values.
+constexpr int ChunkSize = 256;
+
 int Positive(const QVariant& v) {
   return v.isNull() ? 0 : v.toInt();
 }
 
-// Locks each charge (a no-op update that must touch exactly one row) and checks it under the
-// lock: the amount is still what the cashier saw, and no other receipt pays it. Charges are
-// locked in key order, so two cashiers collecting overlapping charges cannot wait on each other.
+[[noreturn]] void RefuseChanged() {
+  throw EChargeRefused(QString::fromUtf8(TReceiptBill::ChargeChangedText));
+}
+
+// Locks and checks one group of charges of a kind with two statements: a no-op update of all of
+// them, which must touch every one (a charge deleted meanwhile is missing), then one read of
+// their amounts and of the lines of other receipts that pay them. The read runs after the lock,
+// so on a server it sees what a receipt of another workstation committed while this one waited.
+void LockChargeGroup(const TChargeTable& t, const QVector<int>& ids, const QHash<int, qint64>& seen,
+                     int receiptId, bool* paidElsewhere) {
+  TDatabase& db = TheDatabase();
+  const QString table = QString::fromLatin1(t.Table);
+  const QString key = QString::fromLatin1(t.Key);
+  const QString amount = QString::fromLatin1(t.Amount);
+  TDBParameters keys;
+  const QString list = BindList(QStringLiteral("Id"), ids, &keys);
+  if (db.ExecuteCount(QStringLiteral("update %1 set %2=%2 where %3 in %4").arg(table, amount, key, list),
+                      keys) != ids.size())
+    RefuseChanged();
+  TDBParameters params = keys;
+  params.append(MakeParam(QStringLiteral("MastId"), receiptId));
+  TRecordSet& rs = SharedRecordSet();
+  const QString sql =
+      QStringLiteral(
+          "select w.%2, w.%3, (select count(*) from receiptdls e where e.%4=w.%2 and e.MastId<>:MastId) "
+          "from %1 w where w.%2 in %5")
+          .arg(table, key, amount, QString::fromLatin1(t.LineColumn), list);
+  const int found = rs.Open(sql, params);
+  if (found < 0) throw EYlError(QStringLiteral("无法读取要收取的费用"));
+  if (found != ids.size()) RefuseChanged();
+  for (rs.First(); !rs.Eof(); rs.Next()) {
+    if (MoneyCents(rs.Fields(1).AsFloat()) != seen.value(rs.Fields(0).AsInteger(), -1)) RefuseChanged();
+    if (rs.Fields(2).AsInteger() > 0) *paidElsewhere = true;
+  }
+}
+
+// Locks every charge of the receipt and checks it under the lock: it still exists with the amount
+// the cashier saw (in cents), and no other receipt pays it. A receipt that lists one charge twice
+// is refused like a changed one: the room is to be loaded again. The statements do not grow with
+// the number of lines: two per kind of charge present (per 256 charges of a kind), keys in
+// ascending order.
 void LockCharges(const RReceiptdls& lines, int receiptId) {
-  QVector<TCharge> charges;
+  QHash<int, qint64> seen[3];
   for (const RReceiptdl& l : lines) {
     const int ids[3] = {Positive(l.FaredlId), Positive(l.PosId), Positive(l.PoshareId)};
     const int kind = ids[0] > 0 ? 0 : ids[1] > 0 ? 1 : ids[2] > 0 ? 2 : -1;
-    if (kind < 0) throw EChargeRefused(QString::fromUtf8(TReceiptBill::ChargeChangedText));
-    charges.append({kind, ids[kind], MoneyCents(l.Farefund.toDouble())});
+    if (kind < 0 || seen[kind].contains(ids[kind])) RefuseChanged();
+    seen[kind].insert(ids[kind], MoneyCents(l.Farefund.toDouble()));
   }
-  std::sort(charges.begin(), charges.end());
-  TDatabase& db = TheDatabase();
-  TRecordSet& rs = SharedRecordSet();
-  for (const TCharge& c : charges) {
-    const TChargeTable& t = ChargeTables[c.Kind];
-    const QString table = QString::fromLatin1(t.Table);
-    const QString key = QString::fromLatin1(t.Key);
-    const QString amount = QString::fromLatin1(t.Amount);
-    const TDBParameters id{MakeParam(QStringLiteral("Id"), c.Id)};
-    if (db.ExecuteCount(QStringLiteral("update %1 set %2=%2 where %3=:Id").arg(table, amount, key), id) != 1)
-      throw EChargeRefused(QString::fromUtf8(TReceiptBill::ChargeChangedText));
-    if (rs.Open(QStringLiteral("select %1 from %2 where %3=:Id").arg(amount, table, key), id) != 1)
-      throw EChargeRefused(QString::fromUtf8(TReceiptBill::ChargeChangedText));
-    if (MoneyCents(rs.Fields(0).AsFloat()) != c.Cents)
-      throw EChargeRefused(QString::fromUtf8(TReceiptBill::ChargeChangedText));
-    if (rs.Open(QStringLiteral("select count(*) from receiptdls where %1=:Id and MastId<>:MastId")
-                    .arg(QString::fromLatin1(t.LineColumn)),
-                {MakeParam(QStringLiteral("Id"), c.Id), MakeParam(QStringLiteral("MastId"), receiptId)}) != 1)
-      throw EYlError(QStringLiteral("无法读取收款记录"));
-    if (rs.Fields(0).AsInteger() > 0) throw EChargeRefused(QString::fromUtf8(TReceiptBill::ChargePaidText));
+  bool paidElsewhere = false;
+  for (int kind = 0; kind < 3; ++kind) {
+    QVector<int> ids = seen[kind].keys().toVector();
+    std::sort(ids.begin(), ids.end());
+    for (qsizetype from = 0; from < ids.size(); from += ChunkSize)
+      LockChargeGroup(ChargeTables[kind], ids.mid(from, ChunkSize), seen[kind], receiptId, &paidElsewhere);
   }
+  // A changed charge anywhere on the receipt is told first: the cashier then sees all of the
+  // room's charges anew, the one paid elsewhere gone with them.
+  if (paidElsewhere) throw EChargeRefused(QString::fromUtf8(TReceiptBill::ChargePaidText));
 }
 
 QString MoneyLabel(qint64 cents) {

@@ -11,8 +11,8 @@ const TRecordDesc<RReceiptdl>& TReceiptdlSet::Desc() {
     d.Int(&RReceiptdl::FarePeriod, QStringLiteral("FarePeriod"), QStringLiteral("收费周期")).Joined();
     d.Real(&RReceiptdl::Price, QStringLiteral("Price"), QStringLiteral("单价")).Joined();
     d.Real(&RReceiptdl::UsePos, QStringLiteral("UsePos"), QStringLiteral("用量")).Joined();
-    d.Real(&RReceiptdl::Farefund, QStringLiteral("Farefund"), QStringLiteral("费用金额")).Joined();
-    d.Real(&RReceiptdl::Finefund, QStringLiteral("Finefund"), QStringLiteral("滞纳金"));
+    d.Real(&RReceiptdl::Farefund, QStringLiteral("Farefund"), QStringLiteral("费用金额")).Joined().Money();
+    d.Real(&RReceiptdl::Finefund, QStringLiteral("Finefund"), QStringLiteral("滞纳金")).Money();
     d.Date(&RReceiptdl::Posdate1, QStringLiteral("Posdate1"), QStringLiteral("起收日期")).Joined();
     d.Date(&RReceiptdl::Posdate2, QStringLiteral("Posdate2"), QStringLiteral("截止日期")).Joined();
     d.Date(&RReceiptdl::Payline, QStringLiteral("Payline"), QStringLiteral("交费期限")).Joined();
@@ -73,6 +73,10 @@ void TReceiptdlSet::Totals(double& farefund, double& finefund) {
   }
   farefund = double(fare) / 100.0;
   finefund = double(fine) / 100.0;
+}
+
+bool TReceiptdlSet::Summed(int storageRow) const {
+  return StorageCell(storageRow, ColCheck).toBool();
 }
 
 bool TReceiptdlSet::IsChecked(int row) const {

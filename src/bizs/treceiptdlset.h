@@ -24,5 +24,8 @@ class TReceiptdlSet : public TYlClientDataSet {
   void SetChecked(int row, bool checked);
   bool IsChecked(int row) const;
 
+  // Only the ticked lines count in the sums under the grid's columns.
+  bool Summed(int storageRow) const override;
+
   static constexpr int ColCheck = 0;
 };

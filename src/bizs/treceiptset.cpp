@@ -40,7 +40,7 @@ QString TReceiptWhere::Condition() {
 
 TReceiptSet::TReceiptSet(QObject* owner) : TQuerySet(owner), m_where(new TReceiptWhere(this)) {
   AddField(TFieldKind::Integer, "Id", -1, false, QString());
-  AddField(TFieldKind::WideText, "Code", 30, true, QStringLiteral("单据编号"));
+  AddField(TFieldKind::WideText, "Code", 30, true, QStringLiteral("单据编号")).DisplayWidth = 100;
   AddField(TFieldKind::DateTime, "Bizdate", -1, true, QStringLiteral("收费日期"));
   AddField(TFieldKind::WideText, "CommunityName", 50, true, QStringLiteral("小区"));
   AddField(TFieldKind::WideText, "HouseName", 50, true, QStringLiteral("楼幢"));
@@ -48,14 +48,14 @@ TReceiptSet::TReceiptSet(QObject* owner) : TQuerySet(owner), m_where(new TReceip
   AddField(TFieldKind::WideText, "RoomName", 50, true, QStringLiteral("房号"));
   AddField(TFieldKind::Float, "BuildArea", -1, true, QStringLiteral("建筑面积"));
   AddField(TFieldKind::WideText, "Ownerman", 30, true, QStringLiteral("业主"));
-  AddField(TFieldKind::WideText, "Ownertel", 50, true, QStringLiteral("业主电话"));
+  AddField(TFieldKind::WideText, "Ownertel", 50, true, QStringLiteral("业主电话")).DisplayWidth = 115;
   AddField(TFieldKind::WideText, "Dwellman", 30, true, QStringLiteral("住户"));
-  AddField(TFieldKind::WideText, "Dwelltel", 50, true, QStringLiteral("住户电话"));
-  AddField(TFieldKind::Float, "Farefund", -1, true, QStringLiteral("应缴费用"));
-  AddField(TFieldKind::Float, "Finefund", -1, true, QStringLiteral("滞纳金"));
-  AddField(TFieldKind::Float, "Payfund", -1, true, QStringLiteral("实收金额"));
-  AddField(TFieldKind::Float, "Disfund", -1, true, QStringLiteral("优惠金额"));
-  AddField(TFieldKind::Float, "Retfund", -1, true, QStringLiteral("找零"));
+  AddField(TFieldKind::WideText, "Dwelltel", 50, true, QStringLiteral("住户电话")).DisplayWidth = 115;
+  AddField(TFieldKind::Float, "Farefund", -1, true, QStringLiteral("应缴费用")).Money = true;
+  AddField(TFieldKind::Float, "Finefund", -1, true, QStringLiteral("滞纳金")).Money = true;
+  AddField(TFieldKind::Float, "Payfund", -1, true, QStringLiteral("实收金额")).Money = true;
+  AddField(TFieldKind::Float, "Disfund", -1, true, QStringLiteral("优惠金额")).Money = true;
+  AddField(TFieldKind::Float, "Retfund", -1, true, QStringLiteral("找零")).Money = true;
   AddField(TFieldKind::WideText, "Billman", 30, true, QStringLiteral("制单人"));
   AddField(TFieldKind::DateTime, "BillTime", -1, true, QStringLiteral("制单时间"));
   AddField(TFieldKind::WideText, "Notes", 50, true, QStringLiteral("备注"));

@@ -4,6 +4,7 @@
 #include <QRandomGenerator>
 #include <QThread>
 #include <QVector>
+#include <algorithm>
 #include <functional>
 
 #include "data/eylerror.h"
@@ -156,16 +157,21 @@ bool SaveDocumentOnce(const TDocumentStatements& doc, TDocumentBinding& b, QStri
   *b.MasterKey = masterKey;
 
   // Detail step: first remove stored lines that are no longer in the document. Keys of new lines
-  // (below 1) match nothing; with no lines the list "-1, -2" removes every stored line.
-  QString keys;
+  // (below 1) match nothing; with no lines the list -1, -2 removes every stored line. The keys are
+  // bound, each once, so that saves of documents of similar size share one prepared statement.
+  QVector<int> keys;
   if (b.LineCount == 0) {
-    keys = QStringLiteral("-1, -2");
+    keys = {-1, -2};
   } else {
-    for (int i = 0; i < b.LineCount; ++i) keys += u',' + QString::number(b.LineKey(i));
-    keys.remove(0, 1);
+    for (int i = 0; i < b.LineCount; ++i) keys.append(b.LineKey(i));
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
   }
-  db.Execute(QStringLiteral("delete from %1 where %2=%3 and %4 not in (%5)")
-                 .arg(doc.DetailTable, doc.LinkColumn, QString::number(masterKey), doc.DetailKey, keys));
+  TDBParameters kept{MakeParam(QStringLiteral("MastKey"), masterKey)};
+  const QString list = BindList(QStringLiteral("Kept"), keys, &kept);
+  db.Execute(QStringLiteral("delete from %1 where %2=:MastKey and %3 not in %4")
+                 .arg(doc.DetailTable, doc.LinkColumn, doc.DetailKey, list),
+             kept);
 
   // New lines take consecutive keys after the largest one, read once: another workstation's rows
   // are no more visible to a second read inside this transaction than to the first, and a key it
@@ -213,9 +219,17 @@ QString NextCode(const QString& table, const QString& prefix) {
   // whose clocks differ from the server's continue one sequence.
   const QString month = TheDatabase().ServerNow().toString(QStringLiteral("yyMM"));
   TRecordSet& rs = SharedRecordSet();
-  const QString sql = QStringLiteral("select max(Code) from %1 where Code like '%2%3%'")
-                          .arg(table, TSqlDialect::QuoteText(prefix), month);
-  if (rs.Open(sql) < 0) throw EYlError(QStringLiteral("无法读取单据编号"));
+  // The month's codes lie between the bare prefix and its last possible code in every collation,
+  // a range the unique index on the code answers at once; the pattern alone (case-insensitive,
+  // as the office's database compared texts) would read every document of the table.
+  const QString stem = prefix + month;
+  const QString sql =
+      QStringLiteral("select max(Code) from %1 where Code>=:Low and Code<=:High and Code like :Stem")
+          .arg(table);
+  if (rs.Open(sql, {MakeParam(QStringLiteral("Low"), stem),
+                    MakeParam(QStringLiteral("High"), stem + QStringLiteral("9999")),
+                    MakeParam(QStringLiteral("Stem"), stem + u'%')}) < 0)
+    throw EYlError(QStringLiteral("无法读取单据编号"));
   const QString last = rs.IsEmpty() ? QString() : rs.Fields(0).AsString();
   int sequence = 1;
   if (!last.isEmpty()) {

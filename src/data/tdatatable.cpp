@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/eylerror.h"
+#include "data/tmoney.h"
 #include "data/tsorttext.h"
 
 namespace {
@@ -598,6 +599,18 @@ QDateTime TDataTable::ToDateTime(const QVariant& v) {
   }
 }
 
+bool TDataTable::ToDayAndSeconds(const QVariant& v, QDate* day, int* seconds) {
+  if (v.isNull() || !v.isValid()) return false;
+  if (v.typeId() == QMetaType::QString &&
+      ReadPlainDate(*static_cast<const QString*>(v.constData()), day, seconds))
+    return true;
+  const QDateTime dt = ToDateTime(v);
+  if (!dt.isValid()) return false;
+  *day = dt.date();
+  *seconds = dt.time().msecsSinceStartOfDay() / 1000;
+  return true;
+}
+
 QString TDataTable::DisplayText(const QVariant& v, TFieldKind kind) {
   if (v.isNull()) return {};
   // Fast paths for the common stored types: every grid paint and export reads through here.
@@ -695,7 +708,12 @@ QVariant TDataTable::data(const QModelIndex& idx, int role) const {
   const TFieldKind kind = m_fields.at(idx.column()).Kind;
   switch (role) {
     case Qt::DisplayRole:
+      if (kind == TFieldKind::Float && m_fields.at(idx.column()).Money && !v.isNull() && v.isValid())
+        return MoneyText(v.toDouble());
       return DisplayText(v, kind);
+    case Qt::CheckStateRole:
+      if (kind != TFieldKind::Boolean) return {};
+      return int(v.toBool() ? Qt::Checked : Qt::Unchecked);
     case Qt::EditRole:
       return kind == TFieldKind::DateTime ? QVariant(ToDateTime(v)) : v;
     case Qt::TextAlignmentRole:

@@ -18,6 +18,7 @@ struct TFieldDef {
   bool Visible = true;
   QString Caption;
   int DisplayWidth = 0;  // preferred grid width in pixels; 0 = the grid decides
+  bool Money = false;    // an amount of money: grids show it, and its sum, with two decimals
 };
 
 class TDataTable;
@@ -111,6 +112,12 @@ class TDataTable : public QAbstractTableModel {
   int StorageRow(int viewRow) const { return m_view.at(viewRow); }
   // Every row held, also those the local filter hides.
   int StorageRowCount() const { return m_rows.size(); }
+  // Whether a row counts in the sums under a grid's columns; every row unless a table says which
+  // (the ticked lines of a receipt being collected).
+  virtual bool Summed(int storageRow) const {
+    Q_UNUSED(storageRow);
+    return true;
+  }
 
   // Local filter and sort; both act on the copy in memory only. Text columns sort in Chinese
   // (pinyin) collation, nulls first.
@@ -137,12 +144,18 @@ class TDataTable : public QAbstractTableModel {
 
   // Conversions shared by every accessor
   static QDateTime ToDateTime(const QVariant& v);
+  // The calendar day and the seconds since its midnight of a date value, as the clock on the wall
+  // shows them; false for null or a value that is no date. A date text in the form the database
+  // hands back is read without building a date-time (no time-zone lookups), for the checks that
+  // run on every row of a large result.
+  static bool ToDayAndSeconds(const QVariant& v, QDate* day, int* seconds);
   static QString DisplayText(const QVariant& v, TFieldKind kind);
   // Typed text read as a value of the kind (empty text: null). False when the text is not one,
   // e.g. "12x" for a number or "2013-13-01" for a date.
   static bool ParseText(TFieldKind kind, const QString& text, QVariant* value);
 
-  // QAbstractTableModel
+  // QAbstractTableModel. A flag column also answers its value as a check state, for the grids
+  // to draw a check box; a money column's text has two decimals.
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

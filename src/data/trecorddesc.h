@@ -74,6 +74,11 @@ struct TColumnDesc {
     Def.Visible = false;
     return *this;
   }
+  // An amount of money: shown with two decimals.
+  TColumnDesc& Money() {
+    Def.Money = true;
+    return *this;
+  }
   TColumnDesc& Joined() {
     Use = TColumnUse::Joined;
     return *this;

@@ -95,13 +95,16 @@ int TRecordSet::Open(const QString& sql, const TDBParameters& params) {
   // booleans whatever the engine hands back; every other value is kept as the driver gives it.
   // The fix is made as each value is read, and only where it changes the value, so a large
   // result is walked once.
-  QVector<int> sized, flags;
+  QVector<int> sized, flags, texts;
   for (int c = 0; c < FieldCount(); ++c) {
     const TFieldDef& f = FieldDef(c);
     if ((f.Kind == TFieldKind::Text || f.Kind == TFieldKind::WideText) && f.Size >= 0)
       sized.append(c);
     else if (f.Kind == TFieldKind::Boolean)
       flags.append(c);
+    if (f.Kind == TFieldKind::Text || f.Kind == TFieldKind::WideText || f.Kind == TFieldKind::Memo ||
+        f.Kind == TFieldKind::DateTime)
+      texts.append(c);
   }
 
   QVector<QVector<QVariant>> rows;
@@ -109,9 +112,8 @@ int TRecordSet::Open(const QString& sql, const TDBParameters& params) {
   if (expected > 0) rows.reserve(expected);
   const int n = map.size();
   while (q->next()) {
-    QVector<QVariant> row;
-    row.reserve(n);
-    for (int c = 0; c < n; ++c) row.append(q->value(map.at(c)));
+    QVector<QVariant> row(n);
+    for (int c = 0; c < n; ++c) row[c] = q->value(map.at(c));
     for (int c : sized) {
       QVariant& v = row[c];
       if (v.typeId() == QMetaType::QString && !v.isNull() &&
@@ -120,6 +122,20 @@ int TRecordSet::Open(const QString& sql, const TDBParameters& params) {
       v = Normalized(c, v);
     }
     for (int c : flags) row[c] = Normalized(c, row.at(c));
+    // A text equal to the one above it (the community, building, fee item or dates of a run of
+    // rows) shares that value instead of keeping a copy of its own: a large result holds much
+    // less memory, and the copy goes back to the allocator at once.
+    if (!rows.isEmpty()) {
+      const QVector<QVariant>& above = rows.constLast();
+      for (int c : texts) {
+        QVariant& v = row[c];
+        const QVariant& a = above.at(c);
+        if (v.typeId() == QMetaType::QString && a.typeId() == QMetaType::QString &&
+            *static_cast<const QString*>(v.constData()) == *static_cast<const QString*>(a.constData()) &&
+            !v.isNull() && !a.isNull())
+          v = a;
+      }
+    }
     if (declared) CalcFields(row);
     rows.append(std::move(row));
   }

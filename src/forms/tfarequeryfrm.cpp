@@ -145,6 +145,12 @@ void TFareQueryFrm::BuildQuery(QWidget* panel) {
   PlaceCell(adv, 1, 1, QStringLiteral("至"), edtFund2);
   PlaceCell(adv, 2, 0, QStringLiteral("缴费日期"), edtPaydate1);
   PlaceCell(adv, 2, 1, QStringLiteral("截止日期"), edtPaydate2);
+  // The bounds keep a modest width; the rest of the line stays free.
+  adv->setColumnStretch(4, 1);
+  for (QWidget* w : {static_cast<QWidget*>(edtUsepos1), static_cast<QWidget*>(edtUsepos2),
+                     static_cast<QWidget*>(edtFund1), static_cast<QWidget*>(edtFund2),
+                     static_cast<QWidget*>(edtPaydate1), static_cast<QWidget*>(edtPaydate2)})
+    w->setMinimumWidth(160);
   outer->addWidget(pnlAdvanced1);
   connect(edtHouse1, &TComboBox::DropDown, this,
           [this] { edtHouse1->FillHouse(edtCommunity1->CommunityId()); });

@@ -37,7 +37,6 @@ TylDBGrid* NewGrid(QWidget* parent, const QString& name) {
   auto* grid = new TylDBGrid(parent);
   grid->setObjectName(name);
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid->SetMoneyColumns(true);
   return grid;
 }
 

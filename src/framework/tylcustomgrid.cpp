@@ -189,13 +189,16 @@ bool TylCustomGrid::IsColumn(int field) const {
 
 int TylCustomGrid::DefaultWidth(int field) const {
   const TFieldDef& def = m_table->FieldDef(field);
-  if (def.DisplayWidth > 0) return def.DisplayWidth;
-  const QString title = TylGridHeader::SplitCaption(def.Caption.isEmpty() ? def.Name : def.Caption).second;
-  int width = std::max(64, fontMetrics().horizontalAdvance(title) + 36);  // room for a sort mark
+  int width = def.DisplayWidth;
+  if (width <= 0) {
+    const QString title = TylGridHeader::SplitCaption(def.Caption.isEmpty() ? def.Name : def.Caption).second;
+    width = std::max(64, fontMetrics().horizontalAdvance(title) + 36);  // room for a sort mark
+  }
+  // Whatever width a list asks for, a date shows whole and a money column has room for the sum
+  // of a large list under it.
   if (def.Kind == TFieldKind::DateTime)
-    width = std::max(width, fontMetrics().horizontalAdvance(QStringLiteral("2013-03-05")) + 12);
-  if (def.Kind == TFieldKind::Float && MoneyColumns())
-    width = std::max(width, fontMetrics().horizontalAdvance(QStringLiteral("1234567.89")) + 16);
+    width = std::max(width, fontMetrics().horizontalAdvance(QStringLiteral("2013-03-05")) + 16);
+  if (def.Money) width = std::max(width, fontMetrics().horizontalAdvance(QStringLiteral("9999999.99")) + 16);
   return width;
 }
 
@@ -440,15 +443,6 @@ void TylCustomGrid::AddFooterSum(const QString& fieldName) {
 
 QString TylCustomGrid::FooterText(const QString& fieldName) const {
   return m_table ? m_footer->Text(m_table->FieldIndex(fieldName)) : QString();
-}
-
-void TylCustomGrid::SetMoneyColumns(bool on) {
-  m_delegate->SetFloatsAsMoney(on);
-  viewport()->update();
-}
-
-bool TylCustomGrid::MoneyColumns() const {
-  return m_delegate->FloatsAsMoney();
 }
 
 QString TylCustomGrid::CellText(int row, const QString& fieldName) const {

@@ -90,10 +90,6 @@ class TylCustomGrid : public QTableView {
   // Screen helpers
   void AddFooterSum(const QString& fieldName);
   QString FooterText(const QString& fieldName) const;
-  // Float columns show amounts with two decimals (the data set keeps its values) and are made
-  // wide enough for them; for tables of amounts.
-  void SetMoneyColumns(bool on);
-  bool MoneyColumns() const;
   // The text a cell shows, as painted.
   QString CellText(int row, const QString& fieldName) const;
   void SetReadOnly(bool readOnly);

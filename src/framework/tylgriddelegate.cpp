@@ -1,6 +1,8 @@
 #include "framework/tylgriddelegate.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTimer>
 
 #include "data/messageservice.h"
@@ -23,18 +25,31 @@ TylGridDelegate::TylGridDelegate(bool creamRows, QObject* parent)
 
 void TylGridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
   QStyledItemDelegate::initStyleOption(option, index);
-  if (m_floatsAsMoney) {
-    if (const auto* table = qobject_cast<const TDataTable*>(index.model());
-        table && index.column() < table->FieldCount() &&
-        table->FieldDef(index.column()).Kind == TFieldKind::Float) {
-      const QVariant v = index.data(Qt::EditRole);
-      if (!v.isNull()) option->text = MoneyText(v.toDouble());
-    }
-  }
   option->textElideMode = Qt::ElideRight;
   option->features &= ~QStyleOptionViewItem::WrapText;
   if (m_creamRows && index.row() % 2 == 0 && !(option->state & QStyle::State_Selected))
     option->backgroundBrush = Cream();
+}
+
+void TylGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const {
+  // A flag column answers a check state: its cell shows a check box, not the words of its value.
+  if (!index.data(Qt::CheckStateRole).isValid()) {
+    QStyledItemDelegate::paint(painter, option, index);
+    return;
+  }
+  QStyleOptionViewItem opt = option;
+  initStyleOption(&opt, index);
+  opt.text.clear();
+  const QWidget* widget = opt.widget;
+  QStyle* style = widget ? widget->style() : QApplication::style();
+  style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+  QStyleOptionViewItem box = opt;
+  const QRect indicator = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, widget);
+  box.rect = QStyle::alignedRect(opt.direction, Qt::AlignCenter, indicator.size(), opt.rect);
+  box.state &= ~(QStyle::State_On | QStyle::State_Off | QStyle::State_NoChange | QStyle::State_HasFocus);
+  box.state |= opt.checkState == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
+  style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, widget);
 }
 
 QWidget* TylGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,

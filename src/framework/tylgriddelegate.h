@@ -5,10 +5,9 @@
 enum class TFieldKind;
 
 // Cell painting and editing of the data grids: optional cream background for the unselected
-// cells of the 1st, 3rd, 5th ... rows, one-line text cut off with an ellipsis, and a plain line
-// editor for every editable cell. A typed text the column's kind cannot take is refused with a
-// message and the cell keeps its value. On request, number columns with fractions show amounts
-// with two decimals.
+// cells of the 1st, 3rd, 5th ... rows, one-line text cut off with an ellipsis, a check box in the
+// middle of the cell for a flag column, and a plain line editor for every editable cell. A typed text the
+// column's kind cannot take is refused with a message and the cell keeps its value.
 class TylGridDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
@@ -19,15 +18,12 @@ class TylGridDelegate : public QStyledItemDelegate {
   // The message for a typed text that a column of the kind cannot take.
   static QString InvalidValueText(TFieldKind kind, const QString& text);
 
-  // Every float column shows its values as amounts (rounded to cents, two decimals); an empty
-  // cell stays empty.
-  void SetFloatsAsMoney(bool on) { m_floatsAsMoney = on; }
-  bool FloatsAsMoney() const { return m_floatsAsMoney; }
   // The option a cell is painted with (its text as shown).
   void DisplayOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     initStyleOption(option, index);
   }
 
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override;
   void setEditorData(QWidget* editor, const QModelIndex& index) const override;
@@ -44,5 +40,4 @@ class TylGridDelegate : public QStyledItemDelegate {
 
  private:
   bool m_creamRows;
-  bool m_floatsAsMoney = false;
 };

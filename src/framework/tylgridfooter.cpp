@@ -36,9 +36,7 @@ QString TylGridFooter::Text(int field) const {
     m_texts.clear();
     if (const TDataTable* t = Table())
       for (int f : m_fields)
-        if (f < t->FieldCount())
-          m_texts.insert(
-              f, TFooterSum::Format(TFooterSum::Sum(*t, f), t->FieldDef(f).Kind == TFieldKind::Integer));
+        if (f < t->FieldCount()) m_texts.insert(f, TFooterSum::Text(*t, f));
     m_valid = true;
   }
   return m_texts.value(field);

@@ -89,6 +89,11 @@ bool IsCode(const QString& text) {
 
 // Looks at the caption and values of every visible column of a data set (the first few
 // thousand rows are enough to know a column's width).
+// Money prints with two decimals, as the grids show it.
+QString MoneyFormat(const TFieldDef& f) {
+  return f.Money && f.Kind == TFieldKind::Float ? QStringLiteral("0.00") : QString();
+}
+
 QVector<TColumnFit> ColumnFits(const TRepData& data, int index) {
   const TDataTable* set = data.DataSetAt(index);
   QVector<TColumnFit> fits;
@@ -106,7 +111,7 @@ QVector<TColumnFit> ColumnFits(const TRepData& data, int index) {
     double sum = 0;
     for (int r = 0; r < rows; ++r) {
       const QVariant v = set->Cell(r, c);
-      const QString text = TRepExpander::FormatValue(v, f.Kind, QString());
+      const QString text = TRepExpander::FormatValue(v, f.Kind, MoneyFormat(f));
       widest = qMax(widest, TextEm(text));
       if (codes && !text.isEmpty() && !IsCode(text)) codes = false;
       if (f.Kind == TFieldKind::Float) sum += v.toDouble();
@@ -191,7 +196,10 @@ QString TableHtml(const TRepData& data, int index, const QVector<TColumnFit>& co
     head += QStringLiteral("<th width=\"%1%\" bgcolor=\"#e8e8e8\"%2>%3</th>")
                 .arg(QString::number(100.0 * (wrap ? c.Least : c.Need) / total, 'f', 1),
                      shortCaption ? noWrap : QString(), caption.toHtmlEscaped());
-    row += QStringLiteral("<td%1%2>[%3]</td>").arg(align, c.NoWrap ? noWrap : QString(), field);
+    const QString format = MoneyFormat(f);
+    row +=
+        QStringLiteral("<td%1%2>[%3%4]</td>")
+            .arg(align, c.NoWrap ? noWrap : QString(), field, format.isEmpty() ? QString() : u':' + format);
     if (f.Kind == TFieldKind::Float) {
       foot += QStringLiteral("<td align=\"right\"%1><b>[SUM(%2)]</b></td>").arg(noWrap, field);
     } else if (!labelPlaced) {

@@ -60,6 +60,8 @@ TFieldDef TStatSet::Column(TFieldKind kind, const QString& name, bool visible, c
   def.Name = name;
   def.Visible = visible;
   def.Caption = caption;
+  // Every amount of the statistics is money: grids, footers and printouts show two decimals.
+  def.Money = kind == TFieldKind::Float;
   if (kind == TFieldKind::Text || kind == TFieldKind::WideText) def.Size = std::clamp(size, 20, 140);
   return def;
 }

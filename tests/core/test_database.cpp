@@ -112,6 +112,37 @@ TEST_P(DatabaseTest, NullsStayNullAndReadAsZeroOrEmpty) {
   EXPECT_FALSE(rs.FieldByName("ContDate").AsDateTime().isValid());
 }
 
+// Runs of equal texts share one value in the local copy: each row still reads its own value, an
+// empty text and a null stay apart, and editing one row leaves the rows around it as they were.
+TEST_P(DatabaseTest, RepeatedTextsReadAndEditRowByRow) {
+  const QVariant names[] = {
+      QStringLiteral("阳光"), QStringLiteral("阳光"), QString(""), QVariant(), QVariant(), QString(""),
+      QStringLiteral("阳光")};
+  for (int i = 0; i < int(std::size(names)); ++i)
+    Db().Execute(QStringLiteral("insert into community(Id, Name)values(:Id, :Name)"),
+                 {MakeParam("Id", i + 1), MakeParam("Name", names[i].isNull() ? QVariant() : names[i])});
+  TRecordSet rs;
+  rs.AddField(TFieldKind::Integer, "Id", -1, true, QString());
+  rs.AddField(TFieldKind::WideText, "Name", -1, true, QString());
+  ASSERT_EQ(rs.Open(QStringLiteral("select Id, Name from community order by Id")), int(std::size(names)));
+  for (int i = 0; i < int(std::size(names)); ++i) {
+    SCOPED_TRACE(i);
+    rs.SetRecNo(i);
+    EXPECT_EQ(rs.FieldByName("Name").IsNull(), names[i].isNull());
+    EXPECT_EQ(rs.FieldByName("Name").AsString(), names[i].toString());
+  }
+  rs.SetRecNo(1);
+  rs.Edit();
+  rs.FieldByName("Name").SetValue(QStringLiteral("金桂"));
+  rs.Post();
+  rs.SetRecNo(0);
+  EXPECT_EQ(rs.FieldByName("Name").AsString(), QStringLiteral("阳光"));
+  rs.SetRecNo(1);
+  EXPECT_EQ(rs.FieldByName("Name").AsString(), QStringLiteral("金桂"));
+  rs.SetRecNo(6);
+  EXPECT_EQ(rs.FieldByName("Name").AsString(), QStringLiteral("阳光"));
+}
+
 TEST_P(DatabaseTest, BlobParameterRoundTripsEveryByte) {
   QByteArray bytes;
   for (int i = 0; i < 256; ++i) bytes.append(char(i));

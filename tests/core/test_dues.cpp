@@ -31,6 +31,14 @@ TEST(LateFee, DayCountingAndRounding) {
       {"before the deadline", At(2013, 3, 10), At(2013, 3, 9, 23), 200, 0.003, QVariant()},
       {"rate 0", At(2013, 3, 10), At(2013, 3, 20), 200, 0, 0.0},
       {"amount 0", At(2013, 3, 10), At(2013, 3, 20), 0, 0.003, 0.0},
+      // The local file hands deadlines back as text.
+      {"stored text, one minute short", QStringLiteral("2013-03-10 10:00:00"), At(2013, 3, 12, 9, 59), 200,
+       0.003, 0.6},
+      {"stored text, to the minute", QStringLiteral("2013-03-10 10:00:00"), At(2013, 3, 12, 10), 200, 0.003,
+       1.2},
+      {"stored text, that very second", QStringLiteral("2013-03-10 10:00:00"), At(2013, 3, 10, 10), 200,
+       0.003, QVariant()},
+      {"stored day", QStringLiteral("2013-03-10"), At(2013, 3, 15), 200, 0.003, 3.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);

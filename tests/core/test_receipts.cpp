@@ -196,6 +196,64 @@ TEST_P(ReceiptTest, ChargesThatMovedUnderTheCashier) {
   EXPECT_TRUE(TReceiptBill::Save(r, &msg)) << msg.toStdString();
 }
 
+// A room owing many charges of all three kinds, more bill lines than one check statement takes:
+// one charge among them moved (changed by a cent, deleted, paid by another receipt) or the
+// receipt lists one twice. Each refuses the whole receipt; the untouched receipt goes through.
+TEST_P(ReceiptTest, OneMovedChargeAmongManyRefusesTheReceipt) {
+  TTransaction tx(Db());
+  for (int dl = 100; dl < 400; ++dl) AddBillLine(dl, 10, 50 + dl % 7 + 0.25, At(2013, 3, 10));
+  for (int id = 20; id < 25; ++id) AddReading(id, 10 + id, At(2013, 3, 10));
+  for (int id = 30; id < 35; ++id) AddShare(id, 10, 4.5 + id, At(2013, 3, 10));
+  tx.Commit();
+  const int charges = 3 + 300 + 5 + 5;
+  const struct {
+    const char* Name;
+    const char* Change;
+    const char* Undo;
+    bool Twice;
+    const char* Message;
+  } cases[] = {
+      {"a bill line of the second group a cent up", "update faredls set Fund=Fund+0.01 where dlId=390",
+       "update faredls set Fund=Fund-0.01 where dlId=390", false, TReceiptBill::ChargeChangedText},
+      {"a bill line of the first group deleted", "delete from faredls where dlId=101",
+       "insert into faredls(dlId, MastId, RoomId, Price, Fund)values(101, 101, 10, 1, 54.25)", false,
+       TReceiptBill::ChargeChangedText},
+      {"one reading a cent down", "update meterpos set Fund=Fund-0.01 where Id=22",
+       "update meterpos set Fund=Fund+0.01 where Id=22", false, TReceiptBill::ChargeChangedText},
+      {"one share paid by another receipt",
+       "insert into receiptdls(dlId, MastId, FaredlId, PosId, PoshareId, Finefund)values(90, 90, 0, 0, 33, "
+       "0)",
+       "delete from receiptdls where dlId=90", false, TReceiptBill::ChargePaidText},
+      {"one bill line paid by another receipt",
+       "insert into receiptdls(dlId, MastId, FaredlId, PosId, PoshareId, Finefund)values(90, 90, 350, 0, 0, "
+       "0)",
+       "delete from receiptdls where dlId=90", false, TReceiptBill::ChargePaidText},
+      {"one charge listed twice", nullptr, nullptr, true, TReceiptBill::ChargeChangedText},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    RReceiptdls due = DuesOf(10);
+    ASSERT_EQ(due.size(), charges);
+    if (c.Twice) due.append(due.at(150));
+    if (c.Change) Db().Execute(QString::fromLatin1(c.Change));
+    RReceipt r = Receipt(10, due, 100000);
+    QString msg;
+    bool reload = false;
+    EXPECT_FALSE(TReceiptBill::Save(r, &msg, &reload));
+    EXPECT_EQ(msg, QString::fromUtf8(c.Message));
+    EXPECT_TRUE(reload);
+    EXPECT_EQ(r.Id, 0);
+    EXPECT_EQ(Count("receipt"), 0);
+    EXPECT_EQ(Value("select count(*) from receiptdls where MastId<>90").toInt(), 0);
+    if (c.Undo) Db().Execute(QString::fromLatin1(c.Undo));
+  }
+  RReceipt r = Receipt(10, DuesOf(10), 100000);
+  QString msg;
+  ASSERT_TRUE(TReceiptBill::Save(r, &msg)) << msg.toStdString();
+  EXPECT_EQ(Value("select count(*) from receiptdls where MastId=" + QString::number(r.Id)).toInt(), charges);
+  EXPECT_EQ(Unpaid(10), 0);
+}
+
 // Two cashiers collect the same charge at once on two workstations. The other one holds its save
 // open; this one waits for it, then sees the charge paid: one receipt stored, the other refused
 // with the plain message and nothing of it stored.

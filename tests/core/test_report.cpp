@@ -363,7 +363,8 @@ TEST(ReportTemplate, StoredFormRoundTrips) {
 TEST(ReportTemplate, DefaultLayoutListsTheVisibleColumnsWithSums) {
   TRooms rooms;
   rooms.Add(1, "1-101", 88.5, 100);
-  rooms.Add(2, "1-102", 90, 50.25);
+  rooms.Add(2, "1-102", 90, 50.254);
+  rooms.FieldDef(rooms.FieldIndex("Fund")).Money = true;  // amounts print with two decimals
   TRoomFilter filter;
   TRepData rep;
   rep.AddVariable("u_Company", "阳光物业");
@@ -377,7 +378,7 @@ TEST(ReportTemplate, DefaultLayoutListsTheVisibleColumnsWithSums) {
   const TRepExpansion x = TRepExpander(rep, QDateTime(QDate(2013, 3, 22), QTime(10, 0))).Expand(t.Body);
   EXPECT_EQ(PlainText(x.Html),
             "房间列表\n阳光物业\n制表人: sa 打印时间: 2013-03-22 10:00\n"
-            "房号 面积 金额\n1-101 88.5 100\n1-102 90 50.25\n合计 178.50 150.25\n共 2 条记录");
+            "房号 面积 金额\n1-101 88.5 100.00\n1-102 90 50.25\n合计 178.50 150.25\n共 2 条记录");
   EXPECT_TRUE(x.Problems.isEmpty());
   EXPECT_EQ(x.TopTables.size(), 2) << "the filter record, all hidden, gets no table";
 }

@@ -390,42 +390,123 @@ TEST_F(Grid, FooterSumsFollowTheShownRows) {
   EXPECT_GT(grid.Footer()->y(), grid.viewport()->geometry().bottom());
 }
 
-// A grid of amounts shows every float column with two decimals, rounded to cents, and makes the
-// columns wide enough for them; other columns and the data set's values stay as they are.
+// A money column shows its values rounded to cents with two decimals and is wide enough for a
+// large sum; other number columns and the stored values stay as they are.
 TEST_F(Grid, MoneyColumnsShowTwoDecimals) {
-  TGridRooms rooms;
-  rooms.SetRecNo(1);
-  rooms.Edit();
-  rooms.FieldByName("UseArea").Clear();
-  rooms.Post();
-  rooms.SetRecNo(2);
-  rooms.Edit();
-  rooms.FieldByName("UseArea").SetValue(0.125);
-  rooms.Post();
-  TylDBGrid plain;
-  plain.SetDataSet(&rooms);
-  TylDBGrid money;
-  money.SetMoneyColumns(true);
-  money.SetDataSet(&rooms);
+  TYlClientDataSet rows;
+  rows.AddField(TFieldKind::Float, "Area", true, QStringLiteral("面积"));
+  rows.AddField(TFieldKind::Float, "Fund", true, QStringLiteral("金额")).Money = true;
+  rows.AddField(TFieldKind::Integer, "FloorNo", true, QStringLiteral("楼层"));
+  rows.CreateDataSet();
+  const struct {
+    QVariant Area, Fund;
+    int Floor;
+  } data[] = {{88.5, 70.0, 1}, {QVariant(), QVariant(), 2}, {0.125, 0.125, 3}};
+  for (const auto& d : data) {
+    rows.Append();
+    rows.FieldByName("Area").SetValue(d.Area);
+    rows.FieldByName("Fund").SetValue(d.Fund);
+    rows.FieldByName("FloorNo").SetValue(d.Floor);
+    rows.Post();
+  }
+  TylDBGrid grid;
+  grid.SetDataSet(&rows);
   const struct {
     int Row;
     const char* Field;
-    const char* Plain;
-    const char* Money;
-  } cases[] = {
-      {0, "BuildArea", "88.5", "88.50"}, {0, "UseArea", "70", "70.00"}, {2, "BuildArea", "70.25", "70.25"},
-      {2, "UseArea", "0.125", "0.13"},   {1, "UseArea", "", ""},        {0, "FloorNo", "1", "1"},
-      {0, "RoomNo", "101", "101"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.Row) + c.Field);
-    EXPECT_EQ(plain.CellText(c.Row, c.Field), QString::fromUtf8(c.Plain));
-    EXPECT_EQ(money.CellText(c.Row, c.Field), QString::fromUtf8(c.Money));
+    const char* Text;
+  } cases[] = {{0, "Area", "88.5"},  {0, "Fund", "70.00"}, {1, "Fund", ""},
+               {2, "Area", "0.125"}, {2, "Fund", "0.13"},  {2, "FloorNo", "3"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(grid.CellText(c.Row, c.Field), QString::fromUtf8(c.Text)) << c.Row << c.Field;
+  EXPECT_DOUBLE_EQ(rows.Cell(2, rows.FieldIndex("Fund")).toDouble(), 0.125);
+  const int fund = rows.FieldIndex("Fund");
+  EXPECT_GE(grid.columnWidth(fund), grid.fontMetrics().horizontalAdvance("9999999.99"));
+  EXPECT_GT(grid.columnWidth(fund), grid.columnWidth(rows.FieldIndex("Area")));
+}
+
+// Charges with a tick: only ticked rows count in the sums.
+class TTickedCharges : public TYlClientDataSet {
+ public:
+  TTickedCharges() {
+    AddField(TFieldKind::Boolean, "Check", true, QStringLiteral("选择"));
+    AddField(TFieldKind::Float, "Fund", true, QStringLiteral("费用金额")).Money = true;
+    AddField(TFieldKind::Float, "UsePos", true, QStringLiteral("用量"));
+    CreateDataSet();
+    const struct {
+      bool Check;
+      double Fund, UsePos;
+    } rows[] = {{true, 100.5, 12.25}, {false, 20, 3}, {true, 3, 0.5}};
+    for (const auto& r : rows) {
+      Append();
+      FieldByName("Check").SetValue(r.Check);
+      FieldByName("Fund").SetValue(r.Fund);
+      FieldByName("UsePos").SetValue(r.UsePos);
+      Post();
+    }
+    First();
   }
-  EXPECT_DOUBLE_EQ(rooms.Cell(2, rooms.FieldIndex("UseArea")).toDouble(), 0.125);
-  const int area = rooms.FieldIndex("BuildArea");
-  EXPECT_GE(money.columnWidth(area), money.fontMetrics().horizontalAdvance("1234567.89"));
-  EXPECT_GT(money.columnWidth(area), plain.columnWidth(area));
+  bool Summed(int storageRow) const override { return StorageCell(storageRow, 0).toBool(); }
+};
+
+// A cell of the grid as it is painted.
+QImage CellImage(TylCustomGrid& grid, int row, int column) {
+  return grid.viewport()->grab(grid.visualRect(grid.model()->index(row, column))).toImage();
+}
+
+// Flag columns show a check box in the middle of the cell (no "True"/"False"); money shows two
+// decimals in the cells and the footer; the footer sums the rows the data set counts.
+TEST_F(Grid, FlagColumnsMoneyAndCountedRows) {
+  TTickedCharges charges;
+  TylGridcx grid;
+  grid.SetDataSet(&charges);
+  grid.AddFooterSum("Fund");
+  grid.AddFooterSum("UsePos");
+  grid.resize(500, 200);
+  grid.show();
+  grid.setColumnWidth(0, 100);
+  QTest::qWait(20);
+
+  const struct {
+    int Row;
+    QVariant Check;
+    QString Fund;
+    QString UsePos;
+  } cells[] = {{0, int(Qt::Checked), "100.50", "12.25"}, {1, int(Qt::Unchecked), "20.00", "3"}};
+  for (const auto& c : cells) {
+    SCOPED_TRACE(c.Row);
+    EXPECT_EQ(charges.index(c.Row, 0).data(Qt::CheckStateRole), c.Check);
+    EXPECT_FALSE(charges.index(c.Row, 1).data(Qt::CheckStateRole).isValid());
+    EXPECT_EQ(charges.index(c.Row, 1).data().toString(), c.Fund);
+    EXPECT_EQ(charges.index(c.Row, 2).data().toString(), c.UsePos);
+  }
+  EXPECT_EQ(grid.FooterText("Fund"), QStringLiteral("103.50"));
+  EXPECT_EQ(grid.FooterText("UsePos"), QStringLiteral("12.75"));
+  charges.SetRecNo(1);
+  charges.Edit();
+  charges.FieldByName("Check").SetValue(true);
+  charges.Post();
+  EXPECT_EQ(grid.FooterText("Fund"), QStringLiteral("123.50"));
+
+  // The box sits in the middle: the outer quarters of a flag cell are plain background, as they
+  // would not be with a word at the left; ticked and unticked boxes look different.
+  grid.setCurrentIndex(charges.index(2, 1));
+  charges.SetRecNo(1);
+  charges.Edit();
+  charges.FieldByName("Check").SetValue(false);
+  charges.Post();
+  const QImage ticked = CellImage(grid, 0, 0);
+  const QImage unticked = CellImage(grid, 1, 0);
+  ASSERT_FALSE(ticked.isNull());
+  EXPECT_NE(ticked, unticked);
+  for (const QImage& cell : {ticked, unticked}) {
+    const QRgb background = cell.pixel(1, cell.height() / 2);
+    for (int x = 1; x < cell.width() / 4; ++x)
+      for (int y = 1; y < cell.height() - 1; ++y) {
+        ASSERT_EQ(cell.pixel(x, y), background) << x << "," << y;
+        ASSERT_EQ(cell.pixel(cell.width() - 1 - x, y), background) << x << "," << y;
+      }
+  }
 }
 
 // The quick search and the filter dialog look for a quote like any other character.
