@@ -20,7 +20,6 @@
 #include <QSqlRecord>
 #include <vector>
 
-#include "benchengines.h"
 #include "data/sqldialect.h"
 #include "data/tclock.h"
 #include "data/tdatabase.h"
@@ -28,70 +27,13 @@
 #include "data/trecordset.h"
 #include "data/tschema.h"
 #include "maint/tdemoscale.h"
+#include "statsestate.h"
 #include "tots/thousesum.h"
 #include "tots/titemrecset.h"
 #include "tots/troomrecset.h"
 #include "tots/troomsum.h"
 
 namespace {
-
-const QDate GeneratedOn(2024, 6, 15);
-const QDateTime ComputedAt(QDate(2024, 5, 20), QTime(10, 0));
-
-int Scale() {
-  const int s = qEnvironmentVariableIntValue("YLFMS_BENCH_SCALE");
-  return s > 0 ? s : 50;
-}
-
-int Rooms() {
-  TRecordSet rs;
-  return rs.Open("select count(*) from rooms") == 1 ? rs.Fields(0).AsInteger() : -1;
-}
-
-void Generate() {
-  QElapsedTimer t;
-  t.start();
-  TDemoScale::TOptions o;
-  o.Scale = Scale();
-  o.Today = GeneratedOn;
-  TDemoScale::TSummary s;
-  QString message;
-  if (!TDemoScale::Fill(message, o, &s)) qFatal("%s", qPrintable(message));
-  TheDatabase().Execute("analyze");
-  fprintf(stderr, "generated %d rooms, %lld charges (%lld paid) in %.0f s\n", s.Rooms, s.Charges(),
-          s.ReceiptLines, t.elapsed() / 1000.0);
-}
-
-// Opens the engine's cached estate, generating it when it is missing or incomplete.
-bool OpenEstate(const TEngineRun& run) {
-  TDatabase& db = TheDatabase();
-  if (run.Name == "SQLite") {
-    const QString file = db.ConnectionValue(run.Connection, "Data Source");
-    if (!QFile::exists(file)) {
-      if (!db.Connect(run.Connection)) return false;
-      TSchema::Create(db);
-      Generate();
-      return true;
-    }
-    if (!db.Connect(run.Connection)) return false;
-    if (Rooms() > 0) return true;
-    // A run that stopped while generating left an empty schema (everything is one transaction).
-    db.SetConnected(false);
-    for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(file + suffix);
-    return OpenEstate(run);
-  }
-  if (!db.Connect(run.Connection)) return false;
-  const QString schema = QStringLiteral("ylbench_stats_%1").arg(Scale());
-  db.Execute(QStringLiteral("create schema if not exists %1").arg(schema));
-  db.Execute(QStringLiteral("set search_path to %1").arg(schema));
-  if (TSchema::Exists(db) && Rooms() > 0) return true;
-  db.Execute(QStringLiteral("drop schema %1 cascade").arg(schema));
-  db.Execute(QStringLiteral("create schema %1").arg(schema));
-  db.Execute(QStringLiteral("set search_path to %1").arg(schema));
-  TSchema::Create(db);
-  Generate();
-  return true;
-}
 
 // A statement of the tables as the engine runs it, prepared on a bare forward-only query.
 QSqlQuery Bare(const TStatSet::TStatement& st) {
@@ -255,45 +197,21 @@ void BareTable(benchmark::State& state) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  const QString cache = qEnvironmentVariableIsEmpty("YLFMS_BENCH_CACHE")
-                            ? QDir::tempPath()
-                            : qEnvironmentVariable("YLFMS_BENCH_CACHE");
-  QDir().mkpath(cache);
-  const QList<TEngineRun> runs =
-      BenchEngines(QDir(cache).filePath(QStringLiteral("ylfms-bench-stats-s%1.db").arg(Scale())));
   TDataLayer layer;
-  for (const TEngineRun& run : runs)
-    if (!OpenEstate(run)) return 1;
+  const QList<TEngineRun> runs = StatsEstateRuns();
 
-  using TBody = void (*)(benchmark::State&);
-  const std::pair<const char*, TBody> bodies[] = {
-      {"FeeSummaryPerRoom/TRoomSum", Table<TRoomSum>},
-      {"FeeSummaryPerRoom/BareQSqlQuery", BareTable<TRoomSum, BareFeeSummary>},
-      {"FeeSummaryPerRoom/BareGroupedQueries", BareTable<TRoomSum, BareGroupedFeeSummary>},
-      {"FeeSummaryPerBuilding/THouseSum", Table<THouseSum>},
-      {"FeeSummaryPerBuilding/BareQSqlQuery", BareTable<THouseSum, BareFeeSummary>},
-      {"CollectionPerRoom/TRoomrecSet", Table<TRoomrecSet>},
-      {"CollectionPerRoom/BareQSqlQuery", BareTable<TRoomrecSet, BareCollection>},
-      {"CollectionPerItem/TItemrecSet", Table<TItemrecSet>},
-      {"CollectionPerItem/BareQSqlQuery", BareTable<TItemrecSet, BareCollection>},
-  };
-  for (const TEngineRun& run : runs) {
-    for (const auto& [name, body] : bodies) {
-      const TEngineRun r = run;
-      benchmark::RegisterBenchmark((run.Name + "/" + name).toStdString().c_str(),
-                                   [r, body](benchmark::State& state) {
-                                     if (TheDatabase().ConnectionString() != r.Connection && !OpenEstate(r)) {
-                                       state.SkipWithError("no connection");
-                                       return;
-                                     }
-                                     body(state);
-                                   })
-          ->Unit(benchmark::kMillisecond)
-          ->Iterations(1)
-          ->Repetitions(5)
-          ->ReportAggregatesOnly(true);
-    }
-  }
+  RegisterOnEstates(runs,
+                    {
+                        {"FeeSummaryPerRoom/TRoomSum", Table<TRoomSum>},
+                        {"FeeSummaryPerRoom/BareQSqlQuery", BareTable<TRoomSum, BareFeeSummary>},
+                        {"FeeSummaryPerRoom/BareGroupedQueries", BareTable<TRoomSum, BareGroupedFeeSummary>},
+                        {"FeeSummaryPerBuilding/THouseSum", Table<THouseSum>},
+                        {"FeeSummaryPerBuilding/BareQSqlQuery", BareTable<THouseSum, BareFeeSummary>},
+                        {"CollectionPerRoom/TRoomrecSet", Table<TRoomrecSet>},
+                        {"CollectionPerRoom/BareQSqlQuery", BareTable<TRoomrecSet, BareCollection>},
+                        {"CollectionPerItem/TItemrecSet", Table<TItemrecSet>},
+                        {"CollectionPerItem/BareQSqlQuery", BareTable<TItemrecSet, BareCollection>},
+                    });
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QPushButton>
 
-#include "benchengines.h"
 #include "data/tclock.h"
 #include "data/tdatabase.h"
 #include "data/trecordset.h"
@@ -28,68 +27,13 @@
 #include "forms/tstatchartview.h"
 #include "framework/tyldbgrid.h"
 #include "maint/tdemoscale.h"
+#include "statsestate.h"
 #include "tots/thousesum.h"
 #include "tots/titemrecset.h"
 #include "tots/troomrecset.h"
 #include "tots/troomsum.h"
 
 namespace {
-
-const QDate GeneratedOn(2024, 6, 15);
-const QDateTime ComputedAt(QDate(2024, 5, 20), QTime(10, 0));
-
-int Scale() {
-  const int s = qEnvironmentVariableIntValue("YLFMS_BENCH_SCALE");
-  return s > 0 ? s : 50;
-}
-
-int Rooms() {
-  TRecordSet rs;
-  return rs.Open("select count(*) from rooms") == 1 ? rs.Fields(0).AsInteger() : -1;
-}
-
-void Generate() {
-  QElapsedTimer t;
-  t.start();
-  TDemoScale::TOptions o;
-  o.Scale = Scale();
-  o.Today = GeneratedOn;
-  TDemoScale::TSummary s;
-  QString message;
-  if (!TDemoScale::Fill(message, o, &s)) qFatal("%s", qPrintable(message));
-  TheDatabase().Execute("analyze");
-  fprintf(stderr, "generated %d rooms, %lld charges in %.0f s\n", s.Rooms, s.Charges(), t.elapsed() / 1000.0);
-}
-
-// Opens the engine's estate (the file or schema bench_stats keeps), generating it when missing.
-bool OpenEstate(const TEngineRun& run) {
-  TDatabase& db = TheDatabase();
-  if (run.Name == "SQLite") {
-    const QString file = db.ConnectionValue(run.Connection, "Data Source");
-    const bool existed = QFile::exists(file);
-    if (!db.Connect(run.Connection)) return false;
-    if (existed && Rooms() > 0) return true;
-    if (existed) {  // a generation that stopped left an empty schema
-      db.SetConnected(false);
-      for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(file + suffix);
-      if (!db.Connect(run.Connection)) return false;
-    }
-    TSchema::Create(db);
-    Generate();
-    return true;
-  }
-  if (!db.Connect(run.Connection)) return false;
-  const QString schema = QStringLiteral("ylbench_stats_%1").arg(Scale());
-  db.Execute(QStringLiteral("create schema if not exists %1").arg(schema));
-  db.Execute(QStringLiteral("set search_path to %1").arg(schema));
-  if (TSchema::Exists(db) && Rooms() > 0) return true;
-  db.Execute(QStringLiteral("drop schema %1 cascade").arg(schema));
-  db.Execute(QStringLiteral("create schema %1").arg(schema));
-  db.Execute(QStringLiteral("set search_path to %1").arg(schema));
-  TSchema::Create(db);
-  Generate();
-  return true;
-}
 
 // The table's Compute alone, bound to nothing.
 template <class TSet>
@@ -125,48 +69,25 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  const QString cache = qEnvironmentVariableIsEmpty("YLFMS_BENCH_CACHE")
-                            ? QDir::tempPath()
-                            : qEnvironmentVariable("YLFMS_BENCH_CACHE");
-  QDir().mkpath(cache);
-  const QList<TEngineRun> runs =
-      BenchEngines(QDir(cache).filePath(QStringLiteral("ylfms-bench-stats-s%1.db").arg(Scale())));
   TDataLayer layer;
-  for (const TEngineRun& run : runs)
-    if (!OpenEstate(run)) return 1;
+  const QList<TEngineRun> runs = StatsEstateRuns();
 
-  using TBody = std::function<void(benchmark::State&)>;
-  const std::pair<const char*, TBody> bodies[] = {
-      {"FeeSummaryPerRoom/TRoomSum", TableOnly<TRoomSum>},
-      {"FeeSummaryPerRoom/Screen", [](benchmark::State& s) { Screen<TFareTotalFrm>(s, 0, false); }},
-      {"FeeSummaryPerBuilding/THouseSum", TableOnly<THouseSum>},
-      {"FeeSummaryPerBuilding/Screen", [](benchmark::State& s) { Screen<TFareTotalFrm>(s, 1, false); }},
-      {"FeeSummaryPerBuilding/ScreenWithChart",
-       [](benchmark::State& s) { Screen<TFareTotalFrm>(s, 1, true); }},
-      {"CollectionPerRoom/TRoomrecSet", TableOnly<TRoomrecSet>},
-      {"CollectionPerRoom/Screen", [](benchmark::State& s) { Screen<TRecTotalFrm>(s, 0, false); }},
-      {"CollectionPerItem/TItemrecSet", TableOnly<TItemrecSet>},
-      {"CollectionPerItem/Screen", [](benchmark::State& s) { Screen<TRecTotalFrm>(s, 1, false); }},
-      {"CollectionPerItem/ScreenWithChart", [](benchmark::State& s) { Screen<TRecTotalFrm>(s, 1, true); }},
-  };
-  for (const TEngineRun& run : runs) {
-    for (const auto& [name, body] : bodies) {
-      const TEngineRun r = run;
-      const TBody b = body;
-      benchmark::RegisterBenchmark((run.Name + "/" + name).toStdString().c_str(),
-                                   [r, b](benchmark::State& state) {
-                                     if (TheDatabase().ConnectionString() != r.Connection && !OpenEstate(r)) {
-                                       state.SkipWithError("no connection");
-                                       return;
-                                     }
-                                     b(state);
-                                   })
-          ->Unit(benchmark::kMillisecond)
-          ->Iterations(1)
-          ->Repetitions(5)
-          ->ReportAggregatesOnly(true);
-    }
-  }
+  RegisterOnEstates(
+      runs,
+      {
+          {"FeeSummaryPerRoom/TRoomSum", TableOnly<TRoomSum>},
+          {"FeeSummaryPerRoom/Screen", [](benchmark::State& s) { Screen<TFareTotalFrm>(s, 0, false); }},
+          {"FeeSummaryPerBuilding/THouseSum", TableOnly<THouseSum>},
+          {"FeeSummaryPerBuilding/Screen", [](benchmark::State& s) { Screen<TFareTotalFrm>(s, 1, false); }},
+          {"FeeSummaryPerBuilding/ScreenWithChart",
+           [](benchmark::State& s) { Screen<TFareTotalFrm>(s, 1, true); }},
+          {"CollectionPerRoom/TRoomrecSet", TableOnly<TRoomrecSet>},
+          {"CollectionPerRoom/Screen", [](benchmark::State& s) { Screen<TRecTotalFrm>(s, 0, false); }},
+          {"CollectionPerItem/TItemrecSet", TableOnly<TItemrecSet>},
+          {"CollectionPerItem/Screen", [](benchmark::State& s) { Screen<TRecTotalFrm>(s, 1, false); }},
+          {"CollectionPerItem/ScreenWithChart",
+           [](benchmark::State& s) { Screen<TRecTotalFrm>(s, 1, true); }},
+      });
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
