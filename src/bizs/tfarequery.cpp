@@ -205,7 +205,9 @@ QVariant LateFeeAt(const QVariant& payline, double farefund, double finerate, co
   if (!TDataTable::ToDayAndSeconds(payline, &deadline, &seconds)) return {};
   const qint64 deadlineMs = qint64(seconds) * 1000;
   if (today < deadline || (today == deadline && nowMs <= deadlineMs)) return {};
-  return RoundMoney(double(WholeDays(deadline, deadlineMs, today, nowMs)) * farefund * finerate);
+  // Rounded on the decimal product: 25 days x 8.70 x 0.002 is 0.435, which the binary product
+  // 0.43499999999999994 would round down.
+  return RoundMoneyProduct(double(WholeDays(deadline, deadlineMs, today, nowMs)) * farefund, finerate);
 }
 
 qint64 MsOfDay(const QDateTime& t) {

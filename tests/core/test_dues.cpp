@@ -27,6 +27,7 @@ TEST(LateFee, DayCountingAndRounding) {
       {"five days", At(2013, 3, 10), At(2013, 3, 15), 200, 0.003, 3.0},
       {"one minute short of two days", At(2013, 3, 10, 10), At(2013, 3, 12, 9, 59), 200, 0.003, 0.6},
       {"rounded to cents", At(2013, 3, 10), At(2013, 3, 13), 33.33, 0.0015, 0.15},
+      {"half a cent the binary product misses", At(2013, 3, 10), At(2013, 4, 4), 8.7, 0.002, 0.44},
       {"no deadline", QVariant(), At(2013, 3, 12), 200, 0.003, QVariant()},
       {"before the deadline", At(2013, 3, 10), At(2013, 3, 9, 23), 200, 0.003, QVariant()},
       {"rate 0", At(2013, 3, 10), At(2013, 3, 20), 200, 0, 0.0},
