@@ -13,14 +13,15 @@ QVector<TFieldDef> THouseSum::RowColumns() const {
 
 TStatSet::TStatement THouseSum::RowStatement() {
   QString cond;
-  Where()->AndId(cond, QStringLiteral("CommunityId"), QStringLiteral("m.Id"));
-  Where()->AndId(cond, QStringLiteral("HouseId"), QStringLiteral("h.Id"));
+  TDBParameters params;
+  Where()->AndId(cond, params, QStringLiteral("CommunityId"), QStringLiteral("m.Id"));
+  Where()->AndId(cond, params, QStringLiteral("HouseId"), QStringLiteral("h.Id"));
   return {
       TCustomWhere::ApplyWhere(
           QStringLiteral("select h.Id as HouseId, m.Name as CommunityName, h.Name as HouseName from houses h "
                          "left join community m on m.Id=h.CommunityId %where order by m.Id, h.Id"),
           cond),
-      {}};
+      params};
 }
 
 bool THouseSum::ReadRows(QVector<QVector<QVariant>>& rows) {

@@ -154,9 +154,10 @@ bool TStatSet::ReadFareItems(QVector<QPair<int, QString>>& items, bool byKind) {
 
 TStatSet::TStatement TStatSet::RoomStatement() {
   QString cond;
-  m_where->AndId(cond, QStringLiteral("CommunityId"), QStringLiteral("m.Id"));
-  m_where->AndId(cond, QStringLiteral("HouseId"), QStringLiteral("h.Id"));
-  return {TCustomWhere::ApplyWhere(QString::fromLatin1(RoomSql), cond), {}};
+  TDBParameters params;
+  m_where->AndId(cond, params, QStringLiteral("CommunityId"), QStringLiteral("m.Id"));
+  m_where->AndId(cond, params, QStringLiteral("HouseId"), QStringLiteral("h.Id"));
+  return {TCustomWhere::ApplyWhere(QString::fromLatin1(RoomSql), cond), params};
 }
 
 bool TStatSet::ReadRooms(QVector<QVector<QVariant>>& rows) {
@@ -195,10 +196,10 @@ TStatSet::TStatement TStatSet::ChargeStatement(int k, int* itemAt, int* flagsAt,
   QString cond;
   if (kind.Only) cond += QStringLiteral(" and ") + QString::fromLatin1(kind.Only);
   m_where->AndDates(cond, st.Params, date);
-  if (read.ItemId) m_where->AndId(cond, QStringLiteral("ItemId"), item);
+  if (read.ItemId) m_where->AndId(cond, st.Params, QStringLiteral("ItemId"), item);
   if (read.Place) {
-    m_where->AndId(cond, QStringLiteral("CommunityId"), QStringLiteral("h.CommunityId"));
-    m_where->AndId(cond, QStringLiteral("HouseId"), QStringLiteral("h.Id"));
+    m_where->AndId(cond, st.Params, QStringLiteral("CommunityId"), QStringLiteral("h.CommunityId"));
+    m_where->AndId(cond, st.Params, QStringLiteral("HouseId"), QStringLiteral("h.Id"));
   }
   TSumWhere* sumWhere = read.Payif ? qobject_cast<TSumWhere*>(m_where) : nullptr;
   const bool paidFilter = sumWhere && !sumWhere->IsNull(QStringLiteral("Payif"));

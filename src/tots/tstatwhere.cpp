@@ -35,9 +35,11 @@ void TStatWhere::AndDates(QString& condition, TDBParameters& params, const QStri
   }
 }
 
-void TStatWhere::AndId(QString& condition, const QString& filter, const QString& column) {
+void TStatWhere::AndId(QString& condition, TDBParameters& params, const QString& filter,
+                       const QString& column) {
   if (IsNull(filter)) return;
-  condition += QStringLiteral(" and %1=%2").arg(column).arg(FieldByName(filter).AsInteger());
+  condition += QStringLiteral(" and ") + column + QStringLiteral("=:") + filter;
+  params.append(MakeParam(filter, FieldByName(filter).AsInteger()));
 }
 
 TSumWhere::TSumWhere(QObject* owner) : TStatWhere(owner, {{TFieldKind::Boolean, "Payif"}}) {}

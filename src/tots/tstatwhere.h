@@ -18,8 +18,8 @@ class TStatWhere : public TCustomWhere {
   // Appends " and <column>>=:Bizdate1" and " and <column><=:Bizdate2" for the bounds that are
   // set, binding each as its day at 00:00 into params.
   void AndDates(QString& condition, TDBParameters& params, const QString& column);
-  // Appends " and <column>=<id>" when the integer filter is set.
-  void AndId(QString& condition, const QString& filter, const QString& column);
+  // Appends " and <column>=:<filter>" when the integer filter is set, binding its value into params.
+  void AndId(QString& condition, TDBParameters& params, const QString& filter, const QString& column);
 
  protected:
   // For the filters of the derived tables: the four shared filters, then the extra ones.
