@@ -22,7 +22,7 @@
 #include "framework/tfltrdlgfrm.h"
 #include "framework/tshellopen.h"
 #include "framework/tsortfrm.h"
-#include "framework/txlsxexport.h"
+#include "data/txlsxexport.h"
 #include "framework/txvisiblefrm.h"
 #include "framework/tylgriddelegate.h"
 #include "framework/tylgridfooter.h"
