@@ -1,7 +1,9 @@
 #include "cli/clicommands.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 #include <QTextStream>
 #include <cstring>
 
@@ -100,6 +102,7 @@ int RunCommand(const TCliCommand& command, const QStringList& args) {
   const QString usage = QStringLiteral("ylfms %1 (\"ylfms %2 --help\" 显示帮助)").arg(command.Syntax, command.Name);
   TCliRun run(command.Name, parser, usage);
   if (!parser.parse(QStringList{QStringLiteral("ylfms")} + args.mid(1))) return run.Finish(run.Usage(parser.errorText()));
+  run.Parsed();
   if (parser.isSet(HelpOption)) {
     QTextStream(stdout) << CommandHelp(command);
     return CliExit::Done;
@@ -150,6 +153,10 @@ int RunCommandLine(int argc, char** argv) {
   QCoreApplication::setOrganizationName(QStringLiteral("ylfms"));
   QCoreApplication::setApplicationName(QStringLiteral("ylfms"));
   QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+  // The parser's own messages ("未知的选项 ...") in Chinese, as the program's Qt texts.
+  QTranslator translator;
+  if (translator.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(&translator);
   const QStringList args = CommandArguments(argc, argv);
   const QString first = args.value(0);
   if (first == QLatin1String("--help") || first == QLatin1String("-h") || first == QLatin1String("help")) {

@@ -39,7 +39,6 @@ TCliRun::TCliRun(const QString& command, QCommandLineParser& parser, const QStri
     : m_command(command),
       m_parser(parser),
       m_usage(usage),
-      m_json(parser.isSet(QStringLiteral("json"))),
       m_terminal(isatty(fileno(stderr)) == 1),
       m_previous(SetMessageService(this)) {}
 
@@ -48,6 +47,10 @@ TCliRun::~TCliRun() {
   if (m_layer && TheDatabase().IsConnected()) TheDatabase().SetConnected(false);
   m_layer.reset();
   SetMessageService(m_previous);
+}
+
+void TCliRun::Parsed() {
+  m_json = m_parser.isSet(QStringLiteral("json"));
 }
 
 void TCliRun::Say(const QString& line) {

@@ -34,6 +34,8 @@ class TCliRun : public IMessageService {
   TCliRun(const TCliRun&) = delete;
   TCliRun& operator=(const TCliRun&) = delete;
 
+  // Called once the command line has been parsed.
+  void Parsed();
   QCommandLineParser& Parser() { return m_parser; }
   QString Value(const QString& option) const { return m_parser.value(option); }
   bool IsSet(const QString& option) const { return m_parser.isSet(option); }

@@ -361,7 +361,7 @@ TEST_F(CliProgramTest, DemoDataKeepsItsOldSpelling) {
   TResult r = RunYlfms({"--demo-data", "--scale", "0"}, m_home.path());
   EXPECT_EQ(r.Code, 2) << Show(r);
   EXPECT_FALSE(QFile::exists(m_home.filePath("ylfms.db")));
-  r = RunYlfms({"--demo-data"}, m_home.path());
+  r = RunYlfms({"--demo-data", "--scale", "1"}, m_home.path());
   ASSERT_EQ(r.Code, 0) << Show(r);
   EXPECT_TRUE(r.Out.contains("ylfms.db")) << Show(r);
   r = RunYlfms({"demo-data"}, m_home.path());

@@ -23,6 +23,10 @@ class IntegrityCheckTest : public TEngineTest {
     ASSERT_TRUE(TDemoScale::Fill(message, options)) << message.toStdString();
   }
 
+
+ public:
+  // The seeding steps below reach the database through these.
+  using TEngineTest::Db;
   QVariant Value(const QString& sql) {
     TRecordSet rs;
     EXPECT_GE(rs.Open(sql), 1) << sql.toStdString();
