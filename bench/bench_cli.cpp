@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include "bizs/tfarebill.h"
 #include "data/tconfiger.h"
 #include "data/toperator.h"
@@ -29,23 +31,20 @@ QTemporaryDir& Home() {
 // The home folder's settings point at the estate the benchmark has open; sa gets a password.
 void PointHomeAtEstate() {
   TConfiger config(Home().filePath(QStringLiteral("cfg.ini")));
-  const QString conn = TheDatabase().ConnectionString();
-  if (TheDatabase().Engine() == TSqlEngine::PostgreSQL) {
-    config.providerIdx = TConfiger::ServerProvider;
-    config.mssqlServer = TDatabase::ConnectionValue(conn, QStringLiteral("Data Source"));
-    config.mssqlPort = TDatabase::ConnectionValue(conn, QStringLiteral("Port")).toInt();
-    config.mssqlDb = TDatabase::ConnectionValue(conn, QStringLiteral("Initial Catalog"));
-    config.mssqlUser = TDatabase::ConnectionValue(conn, QStringLiteral("User ID"));
-    config.mssqlPw = TDatabase::ConnectionValue(conn, QStringLiteral("Password"));
-  } else {
-    config.providerIdx = TConfiger::FileProvider;
-    config.defaultCon = false;
-    config.jetfile = TDatabase::ConnectionValue(conn, QStringLiteral("Data Source"));
-  }
+  config.SetConnection(TheDatabase().ConnectionString());
   config.Save();
   TheDatabase().Execute(QStringLiteral("update operator set [Password]=:P where LoginId='sa'"),
                         {MakeParam("P", TOperator::HashPassword(Password))});
   CurrentOperator().Load(QStringLiteral("sa"));
+}
+
+// Processor time (user and system) of the finished child processes so far, in seconds: on a busy
+// machine the elapsed time mostly waits, while this is the work the program did.
+double ChildCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_CHILDREN, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 int RunProgram(const QStringList& arguments) {
@@ -65,20 +64,24 @@ int RunProgram(const QStringList& arguments) {
 
 int ItemId() {
   TRecordSet rs;
-  rs.Open(QStringLiteral("select Id from fareitems where Name=:Name"), {MakeParam("Name", QStringLiteral("物业管理费"))});
+  rs.Open(QStringLiteral("select Id from fareitems where Name=:Name"),
+          {MakeParam("Name", QStringLiteral("物业管理费"))});
   return rs.IsEmpty() ? 0 : rs.Cell(0, 0).toInt();
 }
 
 // Removes the month's bill again, so that every repetition bills the same month.
 void DropMonthBill() {
   TRecordSet rs;
-  rs.Open(QStringLiteral("select b.Id from farebill b inner join faredls d on d.MastId=b.Id where b.FareId=:F "
-                         "and d.Posdate1=:First group by b.Id"),
-          {MakeParam("F", ItemId()), MakeParam("First", QDateTime(BilledMonth, QTime(0, 0)))});
+  rs.Open(
+      QStringLiteral("select b.Id from farebill b inner join faredls d on d.MastId=b.Id where b.FareId=:F "
+                     "and d.Posdate1=:First group by b.Id"),
+      {MakeParam("F", ItemId()), MakeParam("First", QDateTime(BilledMonth, QTime(0, 0)))});
   for (int r = 0; r < rs.RecordCount(); ++r) {
     TTransaction tx(TheDatabase());
-    TheDatabase().Execute(QStringLiteral("delete from faredls where MastId=:Id"), {MakeParam("Id", rs.Cell(r, 0))});
-    TheDatabase().Execute(QStringLiteral("delete from farebill where Id=:Id"), {MakeParam("Id", rs.Cell(r, 0))});
+    TheDatabase().Execute(QStringLiteral("delete from faredls where MastId=:Id"),
+                          {MakeParam("Id", rs.Cell(r, 0))});
+    TheDatabase().Execute(QStringLiteral("delete from farebill where Id=:Id"),
+                          {MakeParam("Id", rs.Cell(r, 0))});
     tx.Commit();
   }
 }
@@ -108,8 +111,11 @@ void ProgramBill(benchmark::State& state) {
     state.PauseTiming();
     DropMonthBill();
     state.ResumeTiming();
-    if (RunProgram({"bill", "--item", "物业管理费", "--period", BilledMonth.toString("yyyy-MM"), "--operator", "sa"}) != 0)
+    const double cpu = ChildCpuSeconds();
+    if (RunProgram({"bill", "--item", "物业管理费", "--period", BilledMonth.toString("yyyy-MM"), "--operator",
+                    "sa"}) != 0)
       state.SkipWithError("ylfms bill failed");
+    state.counters["program_cpu_s"] = ChildCpuSeconds() - cpu;
   }
   DropMonthBill();
 }
@@ -122,8 +128,12 @@ void CoreCheck(benchmark::State& state) {
 }
 
 void ProgramCheck(benchmark::State& state) {
-  for (auto _ : state)
-    if (RunProgram({"check", "--operator", "sa"}) != 0) state.SkipWithError("ylfms check found faults or failed");
+  for (auto _ : state) {
+    const double cpu = ChildCpuSeconds();
+    if (RunProgram({"check", "--operator", "sa"}) != 0)
+      state.SkipWithError("ylfms check found faults or failed");
+    state.counters["program_cpu_s"] = ChildCpuSeconds() - cpu;
+  }
 }
 
 }  // namespace

@@ -199,7 +199,8 @@ QString TFareBill::PeriodText(const QDate& periodStart) {
   return QStringLiteral("%1年%2月").arg(periodStart.year()).arg(periodStart.month(), 2, 10, QLatin1Char('0'));
 }
 
-QString TFareBill::BilledPeriodRefusal(const RFareItem& item, const QDate& periodStart, const QSet<int>& rooms) {
+QString TFareBill::BilledPeriodRefusal(const RFareItem& item, const QDate& periodStart,
+                                       const QSet<int>& rooms) {
   const QDateTime first(periodStart, QTime(0, 0));
   const TBillPeriod p = BillPeriod(first, qMax(1, item.Periods));
   // A stored line overlaps the new period when it starts before the new one ends and ends on or

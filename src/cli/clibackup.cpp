@@ -29,7 +29,8 @@ QStringList PruneBackups(const QString& folder, int keep) {
   QList<TFile> files;
   for (const QString& name : QDir(folder).entryList(QDir::Files)) {
     const QRegularExpressionMatch m = BackupName().match(name);
-    if (m.hasMatch()) files.append({name, m.captured(1), m.captured(2).isEmpty() ? 1 : m.captured(2).toInt()});
+    if (m.hasMatch())
+      files.append({name, m.captured(1), m.captured(2).isEmpty() ? 1 : m.captured(2).toInt()});
   }
   std::sort(files.begin(), files.end(), [](const TFile& a, const TFile& b) {
     return a.Day != b.Day ? a.Day > b.Day : a.Number > b.Number;
@@ -107,7 +108,8 @@ TCliCommand BackupCommand() {
       "恢复和清除数据前自动保存的 _restore, _clear 文件不会被删除. 需要\"备份设置\"权限.");
   c.Options = {
       QCommandLineOption(QStringLiteral("to"), QStringLiteral("备份到这个目录"), QStringLiteral("目录")),
-      QCommandLineOption(QStringLiteral("keep"), QStringLiteral("只保留最新的 N 个备份"), QStringLiteral("N")),
+      QCommandLineOption(QStringLiteral("keep"), QStringLiteral("只保留最新的 N 个备份"),
+                         QStringLiteral("N")),
   };
   c.Run = RunBackup;
   return c;

@@ -2,6 +2,7 @@
 
 #include "bizs/tfarebill.h"
 #include "cli/clicommands.h"
+#include "cli/clipick.h"
 #include "cli/tclirun.h"
 #include "data/tclock.h"
 #include "data/tdatabase.h"
@@ -11,43 +12,6 @@
 #include "objs/tfareitemset.h"
 
 namespace {
-
-// A record chosen on the command line by its key or by its exact name.
-struct TPick {
-  int Id = 0;
-  QString Name;
-  QString Refusal;  // why none was chosen
-};
-
-// Looks name up in table: digits are a key, anything else the exact name, which must be unique.
-// The statement's text is fixed; what was typed is only bound.
-TPick PickByName(const QString& typed, const QString& table, const QString& what, const QString& extra = {},
-                 const TDBParameters& extraParams = {}) {
-  TPick pick;
-  bool isKey = false;
-  const int key = typed.toInt(&isKey);
-  TRecordSet rs;
-  TDBParameters params = extraParams;
-  QString sql = QStringLiteral("select Id, Name from %1 where ").arg(table);
-  if (isKey) {
-    sql += QStringLiteral("Id=:Id");
-    params << MakeParam(QStringLiteral("Id"), key);
-  } else {
-    sql += QStringLiteral("Name=:Name");
-    params << MakeParam(QStringLiteral("Name"), typed);
-  }
-  if (rs.Open(sql + extra + QStringLiteral(" order by Id"), params) < 0)
-    throw EYlError(QStringLiteral("无法读取%1").arg(what));
-  if (rs.IsEmpty()) {
-    pick.Refusal = QStringLiteral("没有%1 %2.").arg(what, typed);
-  } else if (rs.RecordCount() > 1) {
-    pick.Refusal = QStringLiteral("名为 %2 的%1有 %3 个, 请用编号指定.").arg(what, typed).arg(rs.RecordCount());
-  } else {
-    pick.Id = rs.Cell(0, 0).toInt();
-    pick.Name = rs.Cell(0, 1).toString();
-  }
-  return pick;
-}
 
 int RunBill(TCliRun& run) {
   const QString periodText = run.Value(QStringLiteral("period"));
@@ -62,12 +26,14 @@ int RunBill(TCliRun& run) {
   // Every right the command needs is checked before anything is written.
   if (audit && !run.HasRight(Rights::AuditBill)) return CliExit::Refused;
 
-  const TPick item = PickByName(itemText, QStringLiteral("fareitems"), QStringLiteral("费用项目"));
+  const TCliPick item = PickByName(itemText, QStringLiteral("fareitems"), QStringLiteral("费用项目"));
   if (!item.Refusal.isEmpty()) return run.Refuse(item.Refusal);
   RFareItem fare;
-  if (!TFareItemSet::LoadDocument(item.Id, fare)) return run.Refuse(QStringLiteral("没有费用项目 %1.").arg(itemText));
+  if (!TFareItemSet::LoadDocument(item.Id, fare))
+    return run.Refuse(QStringLiteral("没有费用项目 %1.").arg(itemText));
   if (fare.KindId == MeteredKind)
-    return run.Refuse(QStringLiteral("费用项目 %1 是计量收费, 由抄表产生费用, 不能生成收费单.").arg(fare.Name));
+    return run.Refuse(
+        QStringLiteral("费用项目 %1 是计量收费, 由抄表产生费用, 不能生成收费单.").arg(fare.Name));
 
   RFare header;
   header.FareId = fare.Id;
@@ -76,18 +42,19 @@ int RunBill(TCliRun& run) {
   header.FarekindName = fare.KindName;
   header.Periods = fare.Periods;
   if (run.IsSet(QStringLiteral("community"))) {
-    const TPick c = PickByName(run.Value(QStringLiteral("community")), QStringLiteral("community"),
-                               QStringLiteral("小区"));
+    const TCliPick c = PickByName(run.Value(QStringLiteral("community")), QStringLiteral("community"),
+                                  QStringLiteral("小区"));
     if (!c.Refusal.isEmpty()) return run.Refuse(c.Refusal);
     header.CommunityId = c.Id;
     header.CommunityName = c.Name;
   }
   if (run.IsSet(QStringLiteral("building"))) {
     const bool inCommunity = !header.CommunityId.isNull();
-    const TPick h = PickByName(
-        run.Value(QStringLiteral("building")), QStringLiteral("houses"), QStringLiteral("楼幢"),
-        inCommunity ? QStringLiteral(" and CommunityId=:CommunityId") : QString(),
-        inCommunity ? TDBParameters{MakeParam(QStringLiteral("CommunityId"), header.CommunityId)} : TDBParameters{});
+    const TCliPick h =
+        PickByName(run.Value(QStringLiteral("building")), QStringLiteral("houses"), QStringLiteral("楼幢"),
+                   inCommunity ? QStringLiteral(" and CommunityId=:CommunityId") : QString(),
+                   inCommunity ? TDBParameters{MakeParam(QStringLiteral("CommunityId"), header.CommunityId)}
+                               : TDBParameters{});
     if (!h.Refusal.isEmpty()) return run.Refuse(h.Refusal);
     header.HouseId = h.Id;
     header.HouseName = h.Name;
@@ -118,7 +85,8 @@ int RunBill(TCliRun& run) {
   run.Set(QStringLiteral("lines"), int(lines.size()));
   run.Set(QStringLiteral("total"), MoneyText(double(cents) / 100.0));
   if (audit) {
-    if (!bill.ToggleAudit()) return run.Refuse(QStringLiteral("收费单 %1 已保存, 但没有审核.").arg(saved.Code));
+    if (!bill.ToggleAudit())
+      return run.Refuse(QStringLiteral("收费单 %1 已保存, 但没有审核.").arg(saved.Code));
     run.Say(QStringLiteral("收费单 %1 已由 %2 审核.").arg(saved.Code, bill.Master().Checkman));
     run.Set(QStringLiteral("audited"), true);
   }
@@ -131,15 +99,18 @@ TCliCommand BillCommand() {
   TCliCommand c;
   c.Name = QStringLiteral("bill");
   c.Summary = QStringLiteral("生成并保存一个月份的收费单, 与\"生成物业费\"画面相同");
-  c.Syntax = QStringLiteral("bill --item 名称|编号 --period YYYY-MM [--community 名称|编号] [--building 名称|编号] "
-                            "[--audit] --operator 登录名");
+  c.Syntax = QStringLiteral(
+      "bill --item 名称|编号 --period YYYY-MM [--community 名称|编号] [--building 名称|编号] "
+      "[--audit] --operator 登录名");
   c.Description = QStringLiteral(
       "为一个费用项目生成并保存收费单: 所选范围内每间房屋一行, 从该月 1 日起收一个收费周期.\n"
       "该月份已经生成过的(任何一间所选房屋已有覆盖该月的该项费用)被拒绝, 不做任何改动.\n"
       "--audit 保存后立即审核(需要审核权限).");
   c.Options = {
-      QCommandLineOption(QStringLiteral("item"), QStringLiteral("费用项目(名称或编号)"), QStringLiteral("名称|编号")),
-      QCommandLineOption(QStringLiteral("period"), QStringLiteral("收费月份, 例如 2027-01"), QStringLiteral("YYYY-MM")),
+      QCommandLineOption(QStringLiteral("item"), QStringLiteral("费用项目(名称或编号)"),
+                         QStringLiteral("名称|编号")),
+      QCommandLineOption(QStringLiteral("period"), QStringLiteral("收费月份, 例如 2027-01"),
+                         QStringLiteral("YYYY-MM")),
       QCommandLineOption(QStringLiteral("community"), QStringLiteral("只生成这个小区的房屋"),
                          QStringLiteral("名称|编号")),
       QCommandLineOption(QStringLiteral("building"), QStringLiteral("只生成这个楼幢的房屋"),

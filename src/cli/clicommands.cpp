@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 #include <QTextStream>
+#include <QTranslator>
 #include <cstring>
 
 #include "cli/tclirun.h"
@@ -43,11 +43,13 @@ QString OptionLines(const QList<QCommandLineOption>& options) {
 }
 
 QString ProgramHelp() {
-  QString text = QStringLiteral("%1\n\n用法: ylfms 命令 [选项]\n"
-                                "      ylfms <登录名> <口令> <任意>   启动程序并直接登陆\n"
-                                "      ylfms                          启动程序\n\n命令:\n")
+  QString text = QStringLiteral(
+                     "%1\n\n用法: ylfms 命令 [选项]\n"
+                     "      ylfms <登录名> <口令> <任意>   启动程序并直接登陆\n"
+                     "      ylfms                          启动程序\n\n命令:\n")
                      .arg(Version());
-  for (const TCliCommand& c : CliCommands()) text += QStringLiteral("  %1\n      %2\n").arg(c.Name, c.Summary);
+  for (const TCliCommand& c : CliCommands())
+    text += QStringLiteral("  %1\n      %2\n").arg(c.Name, c.Summary);
   text += QStringLiteral(
       "\n通用选项:\n  --operator <登录名>\n      以这个操作员的身份运行(需要登陆的命令)\n"
       "  --password-file <文件>\n      口令文件(只能由所有者读写); 不指定时读取环境变量 YLFMS_PASSWORD;\n"
@@ -64,7 +66,8 @@ QString CommandHelp(const TCliCommand& c) {
   QList<QCommandLineOption> options = c.Options;
   if (c.NeedsLogin) options << OperatorOption << PasswordFileOption;
   options << JsonOption << HelpOption;
-  return QStringLiteral("用法: ylfms %1\n\n%2\n\n选项:\n%3").arg(c.Syntax, c.Description, OptionLines(options));
+  return QStringLiteral("用法: ylfms %1\n\n%2\n\n选项:\n%3")
+      .arg(c.Syntax, c.Description, OptionLines(options));
 }
 
 const TCliCommand* FindCommand(const QString& name) {
@@ -99,9 +102,11 @@ int RunCommand(const TCliCommand& command, const QStringList& args) {
   parser.addOptions(command.Options);
   if (command.NeedsLogin) parser.addOptions({OperatorOption, PasswordFileOption});
   parser.addOptions({JsonOption, HelpOption});
-  const QString usage = QStringLiteral("ylfms %1 (\"ylfms %2 --help\" 显示帮助)").arg(command.Syntax, command.Name);
+  const QString usage =
+      QStringLiteral("ylfms %1 (\"ylfms %2 --help\" 显示帮助)").arg(command.Syntax, command.Name);
   TCliRun run(command.Name, parser, usage);
-  if (!parser.parse(QStringList{QStringLiteral("ylfms")} + args.mid(1))) return run.Finish(run.Usage(parser.errorText()));
+  if (!parser.parse(QStringList{QStringLiteral("ylfms")} + args.mid(1)))
+    return run.Finish(run.Usage(parser.errorText()));
   run.Parsed();
   if (parser.isSet(HelpOption)) {
     QTextStream(stdout) << CommandHelp(command);
@@ -109,7 +114,8 @@ int RunCommand(const TCliCommand& command, const QStringList& args) {
   }
   const QStringList positional = parser.positionalArguments();
   if (positional.size() > command.Positional.size())
-    return run.Finish(run.Usage(QStringLiteral("多余的参数 %1").arg(positional.at(command.Positional.size()))));
+    return run.Finish(
+        run.Usage(QStringLiteral("多余的参数 %1").arg(positional.at(command.Positional.size()))));
   if (positional.size() < command.Positional.size())
     return run.Finish(run.Usage(QStringLiteral("缺少参数 %1").arg(command.Positional.at(positional.size()))));
 

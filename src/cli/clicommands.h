@@ -12,12 +12,12 @@ class TCliRun;
 // CliCommands().
 struct TCliCommand {
   QString Name;
-  QString Summary;            // one line for the command list
-  QString Syntax;             // "bill --item 名称|编号 --period YYYY-MM [...]"
-  QString Description;        // what it does, for its --help
+  QString Summary;      // one line for the command list
+  QString Syntax;       // "bill --item 名称|编号 --period YYYY-MM [...]"
+  QString Description;  // what it does, for its --help
   QList<QCommandLineOption> Options;
-  QStringList Positional;     // names of the arguments that must follow the command word
-  bool NeedsLogin = true;     // --operator and a password; connected and logged in before Run
+  QStringList Positional;  // names of the arguments that must follow the command word
+  bool NeedsLogin = true;  // --operator and a password; connected and logged in before Run
   std::function<int(TCliRun&)> Run;
 };
 

@@ -46,12 +46,14 @@ TCliCommand DemoDataCommand() {
   c.Summary = QStringLiteral("在数据库中生成演示小区(旧写法 --demo-data 仍然有效)");
   c.Syntax = QStringLiteral("demo-data [--scale N]");
   c.Description = QStringLiteral(
-      "在主目录的数据库(程序将打开的那一个, 没有时创建)中生成演示小区: 约 400 间房屋, 一年的单据、抄表和收款.\n"
+      "在主目录的数据库(程序将打开的那一个, 没有时创建)中生成演示小区: 约 400 间房屋, "
+      "一年的单据、抄表和收款.\n"
       "数据库中已有房屋时不做任何改动. 不需要登陆.");
-  c.Options = {QCommandLineOption(QStringLiteral("scale"),
-                                  QStringLiteral("生成约 400 x N 间房屋的大型小区(N=50 约 20000 间房屋、100 万笔费用), "
-                                                 "用于性能测试和试用"),
-                                  QStringLiteral("N"))};
+  c.Options = {QCommandLineOption(
+      QStringLiteral("scale"),
+      QStringLiteral("生成约 400 x N 间房屋的大型小区(N=50 约 20000 间房屋、100 万笔费用), "
+                     "用于性能测试和试用"),
+      QStringLiteral("N"))};
   c.NeedsLogin = false;
   c.Run = RunDemoData;
   return c;

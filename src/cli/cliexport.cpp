@@ -5,11 +5,11 @@
 #include "bizs/tfarequery.h"
 #include "bizs/treceiptset.h"
 #include "cli/clicommands.h"
+#include "cli/clipick.h"
 #include "cli/tclirun.h"
 #include "data/eylerror.h"
 #include "data/tdataexport.h"
 #include "data/toperator.h"
-#include "data/trecordset.h"
 #include "data/txlsxexport.h"
 #include "tots/thousesum.h"
 #include "tots/titemrecset.h"
@@ -34,8 +34,8 @@ QDate ParseDay(const QString& text) {
 int RunExport(TCliRun& run) {
   const QString kind = run.Parser().positionalArguments().value(0);
   const QString by = run.Value(QStringLiteral("by"));
-  static const QStringList kinds{QStringLiteral("dues"), QStringLiteral("receipts"), QStringLiteral("fee-summary"),
-                                 QStringLiteral("collection")};
+  static const QStringList kinds{QStringLiteral("dues"), QStringLiteral("receipts"),
+                                 QStringLiteral("fee-summary"), QStringLiteral("collection")};
   if (!kinds.contains(kind))
     return run.Usage(QStringLiteral("不认识的导出内容 %1 (可选 %2).").arg(kind, kinds.join(u'|')));
   const QDate from = ParseDay(run.Value(QStringLiteral("from")));
@@ -60,20 +60,10 @@ int RunExport(TCliRun& run) {
 
   QVariant community;
   if (run.IsSet(QStringLiteral("community"))) {
-    const QString typed = run.Value(QStringLiteral("community"));
-    bool isKey = false;
-    const int key = typed.toInt(&isKey);
-    TRecordSet rs;
-    if (rs.Open(isKey ? QStringLiteral("select Id from community where Id=:Key")
-                      : QStringLiteral("select Id from community where Name=:Key order by Id"),
-                {isKey ? MakeParam(QStringLiteral("Key"), key) : MakeParam(QStringLiteral("Key"), typed)}) < 0)
-      throw EYlError(QStringLiteral("无法读取小区"));
-    if (rs.RecordCount() != 1)
-      return run.Refuse(rs.IsEmpty() ? QStringLiteral("没有小区 %1.").arg(typed)
-                                     : QStringLiteral("名为 %1 的小区有 %2 个, 请用编号指定.")
-                                           .arg(typed)
-                                           .arg(rs.RecordCount()));
-    community = rs.Cell(0, 0).toInt();
+    const TCliPick c = PickByName(run.Value(QStringLiteral("community")), QStringLiteral("community"),
+                                  QStringLiteral("小区"));
+    if (!c.Refusal.isEmpty()) return run.Refuse(c.Refusal);
+    community = c.Id;
   }
   const QDateTime first(from, QTime(0, 0)), last(to, QTime(0, 0));
 
@@ -96,7 +86,8 @@ int RunExport(TCliRun& run) {
     receipts->Where()->SetValue(QStringLiteral("Bizdate2"), last);
     receipts->Where()->SetValue(QStringLiteral("CommunityId"), community);
     run.Progress(QStringLiteral("正在查询收据..."), 0, 0);
-    if (receipts->Open() < 0) return run.DatabaseFailed(QStringLiteral("查询收据失败, 详细原因已记入错误日志."));
+    if (receipts->Open() < 0)
+      return run.DatabaseFailed(QStringLiteral("查询收据失败, 详细原因已记入错误日志."));
     what = QStringLiteral("收据");
     table = std::move(receipts);
   } else {
@@ -128,7 +119,9 @@ int RunExport(TCliRun& run) {
 
   const QVector<TExportColumn> columns = ShownColumns(*table);
   const QString label = QStringLiteral("正在导出%1...").arg(what);
-  const TDataExport::TProgress progress = [&run, &label](int done, int total) { run.Progress(label, done, total); };
+  const TDataExport::TProgress progress = [&run, &label](int done, int total) {
+    run.Progress(label, done, total);
+  };
   if (format == QLatin1String("xlsx"))
     TXlsxExport::Write(*table, columns, out, progress);
   else
@@ -158,8 +151,10 @@ TCliCommand ExportCommand() {
   c.Options = {
       QCommandLineOption(QStringLiteral("from"), QStringLiteral("起始日期"), QStringLiteral("YYYY-MM-DD")),
       QCommandLineOption(QStringLiteral("to"), QStringLiteral("截止日期"), QStringLiteral("YYYY-MM-DD")),
-      QCommandLineOption(QStringLiteral("community"), QStringLiteral("只导出这个小区"), QStringLiteral("名称|编号")),
-      QCommandLineOption(QStringLiteral("by"), QStringLiteral("统计的分组(fee-summary: building|room; collection: item|room)"),
+      QCommandLineOption(QStringLiteral("community"), QStringLiteral("只导出这个小区"),
+                         QStringLiteral("名称|编号")),
+      QCommandLineOption(QStringLiteral("by"),
+                         QStringLiteral("统计的分组(fee-summary: building|room; collection: item|room)"),
                          QStringLiteral("分组")),
       QCommandLineOption(QStringLiteral("format"), QStringLiteral("文件格式"), QStringLiteral("xlsx|csv")),
       QCommandLineOption(QStringLiteral("out"), QStringLiteral("导出到这个文件(写完后才替换已有的文件)"),

@@ -153,33 +153,37 @@ int TCliRun::Connect() {
   // The driver's words go to the error log; the operator reads one plain line.
   const QString log = ErrorLogPath();
   LogError(QStringLiteral("命令行连接数据库"), said.join(u'\n'));
-  const bool local = TDatabase::ConnectionValue(conn, QStringLiteral("Provider")) ==
-                     QLatin1String(TDatabase::LocalProvider);
+  const bool local =
+      TDatabase::ConnectionValue(conn, QStringLiteral("Provider")) == QLatin1String(TDatabase::LocalProvider);
   if (local) {
-    const QString file = QDir::toNativeSeparators(TDatabase::ConnectionValue(conn, QStringLiteral("Data Source")));
+    const QString file =
+        QDir::toNativeSeparators(TDatabase::ConnectionValue(conn, QStringLiteral("Data Source")));
     // The program's own refusals of a local file are plain sentences already.
     for (const QString& line : said)
       if (!line.startsWith(QStringLiteral("连接时失败")) && !line.isEmpty()) return DatabaseFailed(line);
-    return DatabaseFailed(
-        QStringLiteral("无法打开数据库文件 %1, 详细原因已记入错误日志 %2.").arg(file, QDir::toNativeSeparators(log)));
+    return DatabaseFailed(QStringLiteral("无法打开数据库文件 %1, 详细原因已记入错误日志 %2.")
+                              .arg(file, QDir::toNativeSeparators(log)));
   }
   if (conn.isEmpty())
-    return DatabaseFailed(QStringLiteral("无法取得数据库的连接设置(%1), 详细原因已记入错误日志 %2.")
-                              .arg(QDir::toNativeSeparators(config.IniPath()), QDir::toNativeSeparators(log)));
+    return DatabaseFailed(
+        QStringLiteral("无法取得数据库的连接设置(%1), 详细原因已记入错误日志 %2.")
+            .arg(QDir::toNativeSeparators(config.IniPath()), QDir::toNativeSeparators(log)));
   QString server = TDatabase::ConnectionValue(conn, QStringLiteral("Data Source"));
   const QString port = TDatabase::ConnectionValue(conn, QStringLiteral("Port"));
   if (!port.isEmpty()) server += u':' + port;
-  return DatabaseFailed(QStringLiteral("无法连接数据库服务器 %1 上的数据库 %2. 请检查服务器是否在运行、网络是否"
-                                       "畅通和连接设置; 详细原因已记入错误日志 %3.")
-                            .arg(server, TDatabase::ConnectionValue(conn, QStringLiteral("Initial Catalog")),
-                                 QDir::toNativeSeparators(log)));
+  return DatabaseFailed(
+      QStringLiteral("无法连接数据库服务器 %1 上的数据库 %2. 请检查服务器是否在运行、网络是否"
+                     "畅通和连接设置; 详细原因已记入错误日志 %3.")
+          .arg(server, TDatabase::ConnectionValue(conn, QStringLiteral("Initial Catalog")),
+               QDir::toNativeSeparators(log)));
 }
 
 int TCliRun::ReadPassword(QString& password) {
   const QString file = Value(QStringLiteral("password-file"));
   if (file.isEmpty()) {
     if (!qEnvironmentVariableIsSet("YLFMS_PASSWORD"))
-      return Usage(QStringLiteral("没有口令: 请设置环境变量 YLFMS_PASSWORD, 或用 --password-file 指定口令文件."));
+      return Usage(
+          QStringLiteral("没有口令: 请设置环境变量 YLFMS_PASSWORD, 或用 --password-file 指定口令文件."));
     password = qEnvironmentVariable("YLFMS_PASSWORD");
     return 0;
   }
@@ -187,11 +191,12 @@ int TCliRun::ReadPassword(QString& password) {
   if (!info.exists() || !info.isFile())
     return Refuse(QStringLiteral("口令文件 %1 不存在.").arg(QDir::toNativeSeparators(file)));
   // Anyone else who can read the file can log in as the operator: such a file is never read.
-  const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
-                                    QFile::WriteOther | QFile::ExeOther;
+  const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                    QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
   if ((info.permissions() & others) || info.ownerId() != uint(getuid()))
-    return Refuse(QStringLiteral("口令文件 %1 必须属于运行者本人, 并且只有所有者能读写(chmod 600 %1); 文件没有被读取.")
-                      .arg(QDir::toNativeSeparators(file)));
+    return Refuse(
+        QStringLiteral("口令文件 %1 必须属于运行者本人, 并且只有所有者能读写(chmod 600 %1); 文件没有被读取.")
+            .arg(QDir::toNativeSeparators(file)));
   QFile f(file);
   if (!f.open(QIODevice::ReadOnly))
     return Refuse(QStringLiteral("无法读取口令文件 %1.").arg(QDir::toNativeSeparators(file)));

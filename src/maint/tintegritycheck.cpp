@@ -118,9 +118,10 @@ void TIntegrityCheck::CheckDatabase() {
   QSet<QString> indexes;
   if (pg) {
     if (Read(r,
-             QStringLiteral("select c.relname, i.indisvalid, i.indisready from ((pg_index i inner join pg_class c "
-                            "on c.oid=i.indexrelid) inner join pg_namespace n on n.oid=c.relnamespace) where "
-                            "n.nspname=current_schema()"),
+             QStringLiteral(
+                 "select c.relname, i.indisvalid, i.indisready from ((pg_index i inner join pg_class c "
+                 "on c.oid=i.indexrelid) inner join pg_namespace n on n.oid=c.relnamespace) where "
+                 "n.nspname=current_schema()"),
              QStringLiteral("读取索引目录"))) {
       while (r.Next()) {
         const QString name = r.Value(0).toString().toLower();
@@ -165,14 +166,16 @@ void TIntegrityCheck::CheckPaidOnce() {
   for (const TChargeKind& kind : ChargeKinds) {
     const QString col = QString::fromLatin1(kind.Column);
     const QString name = QString::fromUtf8(kind.Name);
-    if (!Read(r,
-              QStringLiteral("select d.%1, r.Code from receiptdls d left join receipt r on r.Id=d.MastId where "
-                             "d.%1 in (select %1 from receiptdls where %1>0 group by %1 having count(*)>1) "
-                             "order by d.%1, r.Code")
-                  .arg(col),
-              QStringLiteral("检查%1的收款").arg(name)))
+    if (!Read(
+            r,
+            QStringLiteral("select d.%1, r.Code from receiptdls d left join receipt r on r.Id=d.MastId where "
+                           "d.%1 in (select %1 from receiptdls where %1>0 group by %1 having count(*)>1) "
+                           "order by d.%1, r.Code")
+                .arg(col),
+            QStringLiteral("检查%1的收款").arg(name)))
       continue;
-    TFindingGroup group(m_findings, MoneyArea, QStringLiteral("另有 %1 笔%2被重复收款.").arg(QStringLiteral("%1"), name));
+    TFindingGroup group(m_findings, MoneyArea,
+                        QStringLiteral("另有 %1 笔%2被重复收款.").arg(QStringLiteral("%1"), name));
     int current = 0;
     QStringList codes;
     auto flush = [&] {
@@ -221,9 +224,10 @@ void TIntegrityCheck::CheckReceipts() {
   TFindingGroup pointless(m_findings, MoneyArea, QStringLiteral("另有 %1 条收款明细没有指向恰好一笔费用."));
   TFindingGroup missing(m_findings, MoneyArea, QStringLiteral("另有 %1 条收款明细收取的费用已不存在."));
   if (!Read(r,
-            QStringLiteral("select d.MastId, d.dlId, d.FaredlId, d.PosId, d.PoshareId, d.Finefund, w.Fund, p.Fund, "
-                           "s.FundShare from (((receiptdls d left join faredls w on w.dlId=d.FaredlId) left join "
-                           "meterpos p on p.Id=d.PosId) left join meterposhare s on s.Id=d.PoshareId)"),
+            QStringLiteral(
+                "select d.MastId, d.dlId, d.FaredlId, d.PosId, d.PoshareId, d.Finefund, w.Fund, p.Fund, "
+                "s.FundShare from (((receiptdls d left join faredls w on w.dlId=d.FaredlId) left join "
+                "meterpos p on p.Id=d.PosId) left join meterposhare s on s.Id=d.PoshareId)"),
             QStringLiteral("读取收款明细")))
     return;
   while (r.Next()) {
@@ -281,10 +285,11 @@ void TIntegrityCheck::CheckReceipts() {
 
 void TIntegrityCheck::CheckBillLines() {
   TForwardReader r(m_db);
-  if (!Read(r,
-            QStringLiteral("select count(*) from faredls d left join farebill b on b.Id=d.MastId where b.Id is "
-                           "null"),
-            QStringLiteral("检查收费单明细")))
+  if (!Read(
+          r,
+          QStringLiteral("select count(*) from faredls d left join farebill b on b.Id=d.MastId where b.Id is "
+                         "null"),
+          QStringLiteral("检查收费单明细")))
     return;
   if (r.Next() && r.Value(0).toLongLong() > 0)
     Add(MoneyArea, QStringLiteral("有 %1 条收费单明细不属于任何收费单.").arg(r.Value(0).toLongLong()));

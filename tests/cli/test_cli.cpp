@@ -40,7 +40,8 @@ TResult RunYlfms(const QStringList& arguments, const QString& home, const QStrin
   env.insert(QStringLiteral("YLFMS_HOME"), home);
   if (!password.isNull()) env.insert(QStringLiteral("YLFMS_PASSWORD"), password);
   // The test's own schema on the shared server, for the program and the tools it starts.
-  if (!pgSchema.isEmpty()) env.insert(QStringLiteral("PGOPTIONS"), QStringLiteral("-c search_path=%1").arg(pgSchema));
+  if (!pgSchema.isEmpty())
+    env.insert(QStringLiteral("PGOPTIONS"), QStringLiteral("-c search_path=%1").arg(pgSchema));
   p.setProcessEnvironment(env);
   p.start(QStringLiteral(YLFMS_BINARY), arguments);
   TResult r;
@@ -70,19 +71,7 @@ class CliTest : public TEngineTest {
     ASSERT_TRUE(m_home.isValid());
     // The home folder's settings point at the database under test.
     TConfiger config(m_home.filePath(QStringLiteral("cfg.ini")));
-    const QString conn = Db().ConnectionString();
-    if (IsPg()) {
-      config.providerIdx = TConfiger::ServerProvider;
-      config.mssqlServer = TDatabase::ConnectionValue(conn, QStringLiteral("Data Source"));
-      config.mssqlPort = TDatabase::ConnectionValue(conn, QStringLiteral("Port")).toInt();
-      config.mssqlDb = TDatabase::ConnectionValue(conn, QStringLiteral("Initial Catalog"));
-      config.mssqlUser = TDatabase::ConnectionValue(conn, QStringLiteral("User ID"));
-      config.mssqlPw = TDatabase::ConnectionValue(conn, QStringLiteral("Password"));
-    } else {
-      config.providerIdx = TConfiger::FileProvider;
-      config.defaultCon = false;
-      config.jetfile = TDatabase::ConnectionValue(conn, QStringLiteral("Data Source"));
-    }
+    config.SetConnection(Db().ConnectionString());
     config.Save();
 
     TDemoScale::TOptions options;
@@ -104,17 +93,23 @@ class CliTest : public TEngineTest {
   QString Home(const QString& name) const { return m_home.filePath(name); }
 
   qint64 Count(const QString& sql) {
+    const QVariant v = Value(sql);
+    return v.isValid() ? v.toLongLong() : -1;
+  }
+
+  QVariant Value(const QString& sql) {
     TRecordSet rs;
     EXPECT_EQ(rs.Open(sql), 1) << sql.toStdString();
-    return rs.IsEmpty() ? -1 : rs.Cell(0, 0).toLongLong();
+    return rs.IsEmpty() ? QVariant() : rs.Cell(0, 0);
   }
 
   // The month after the latest period billed for the management fee: a month not billed yet.
   QString NextMonth() {
     TRecordSet rs;
-    rs.Open(QStringLiteral("select max(d.Posdate2) from faredls d inner join farebill b on b.Id=d.MastId inner "
-                           "join fareitems a on a.Id=b.FareId where a.Name=:Name"),
-            {MakeParam("Name", QStringLiteral("物业管理费"))});
+    rs.Open(
+        QStringLiteral("select max(d.Posdate2) from faredls d inner join farebill b on b.Id=d.MastId inner "
+                       "join fareitems a on a.Id=b.FareId where a.Name=:Name"),
+        {MakeParam("Name", QStringLiteral("物业管理费"))});
     return TDataTable::ToDateTime(rs.Cell(0, 0)).date().addDays(1).toString(QStringLiteral("yyyy-MM"));
   }
 
@@ -136,8 +131,8 @@ TEST_P(CliTest, WrongUsageExitsTwoWithTheUsageLine) {
       {{"backup", "--keep", "0", "--operator", "sa"}, "用法: ylfms backup"},
       {{"restore", "--operator", "sa", "--yes"}, "用法: ylfms restore"},
       {{"restore", "x.bak", "--operator", "sa"}, "用法: ylfms restore"},
-      {{"export", "dues", "--from", "2027-01-01", "--to", "soon", "--format", "csv", "--out", "x.csv", "--operator",
-        "sa"},
+      {{"export", "dues", "--from", "2027-01-01", "--to", "soon", "--format", "csv", "--out", "x.csv",
+        "--operator", "sa"},
        "用法: ylfms export"},
       {{"export", "owners", "--from", "2027-01-01", "--to", "2027-01-31", "--format", "csv", "--out", "x.csv",
         "--operator", "sa"},
@@ -177,7 +172,8 @@ TEST_P(CliTest, BillSavesTheMonthOnceAndChecksRights) {
     rs.Open(QStringLiteral("select count(*) from faredls where MastId=:Id and Posdate1=:First"),
             {MakeParam("Id", id), MakeParam("First", QDateTime(first, QTime(0, 0)))});
     EXPECT_EQ(rs.Cell(0, 0).toLongLong(), rooms) << "every line starts on the month's first day";
-    rs.Open(QStringLiteral("select Billman, Checkman, Title, Code from farebill where Id=:Id"), {MakeParam("Id", id)});
+    rs.Open(QStringLiteral("select Billman, Checkman, Title, Code from farebill where Id=:Id"),
+            {MakeParam("Id", id)});
     EXPECT_EQ(rs.Cell(0, 0).toString(), "sa");
     EXPECT_EQ(rs.Cell(0, 1).toString(), "sa");
     EXPECT_TRUE(rs.Cell(0, 2).toString().endsWith("物业管理费")) << rs.Cell(0, 2).toString().toStdString();
@@ -190,9 +186,25 @@ TEST_P(CliTest, BillSavesTheMonthOnceAndChecksRights) {
   r = Run({"bill", "--item", "物业管理费", "--period", month, "--operator", "sa"});
   EXPECT_EQ(r.Code, 1) << Show(r);
   EXPECT_TRUE(r.Err.contains("已经生成过")) << Show(r);
-  EXPECT_TRUE(r.Err.contains(QStringLiteral("%1年%2月").arg(first.year()).arg(first.month(), 2, 10, QChar('0'))))
+  EXPECT_TRUE(
+      r.Err.contains(QStringLiteral("%1年%2月").arg(first.year()).arg(first.month(), 2, 10, QChar('0'))))
       << Show(r);
   EXPECT_EQ(Count("select count(*) from farebill"), bills + 1);
+
+  // One community's rooms for the month after; then the whole estate for that month is refused,
+  // since that community's rooms have it already.
+  const QString after = first.addMonths(1).toString("yyyy-MM");
+  const QString community = Value("select min(Name) from community").toString();
+  r = Run({"bill", "--item", "物业管理费", "--period", after, "--community", community, "--operator", "sa"});
+  ASSERT_EQ(r.Code, 0) << Show(r);
+  EXPECT_EQ(
+      Count("select count(*) from faredls where MastId=(select max(Id) from farebill)"),
+      Count(QStringLiteral("select count(*) from rooms r inner join houses h on h.Id=r.HouseId inner join "
+                           "community c on c.Id=h.CommunityId where c.Name='%1'")
+                .arg(community)));
+  r = Run({"bill", "--item", "物业管理费", "--period", after, "--operator", "sa"});
+  EXPECT_EQ(r.Code, 1) << Show(r);
+  EXPECT_EQ(Count("select count(*) from farebill"), bills + 2);
 
   r = Run({"bill", "--item", "没有这一项", "--period", month, "--operator", "sa"});
   EXPECT_EQ(r.Code, 1) << Show(r);
@@ -243,11 +255,15 @@ TEST_P(CliTest, ExportWritesEachKindAndChecksTheRight) {
   const struct {
     const char* Kind;
     const char* Caption;  // a column caption the file must carry
-  } kinds[] = {{"dues", "费用金额"}, {"receipts", "单据编号"}, {"fee-summary", "楼宇名称"}, {"collection", "费用名称"}};
+  } kinds[] = {{"dues", "费用金额"},
+               {"receipts", "单据编号"},
+               {"fee-summary", "楼宇名称"},
+               {"collection", "费用名称"}};
   for (const auto& k : kinds) {
     for (const char* format : {"csv", "xlsx"}) {
       const QString out = Home(QStringLiteral("%1.%2").arg(k.Kind, format));
-      r = Run({"export", k.Kind, "--from", from, "--to", to, "--format", format, "--out", out, "--operator", "sa"});
+      r = Run({"export", k.Kind, "--from", from, "--to", to, "--format", format, "--out", out, "--operator",
+               "sa"});
       ASSERT_EQ(r.Code, 0) << k.Kind << " " << format << "\n" << Show(r);
       QFile f(out);
       ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << out.toStdString();
@@ -257,7 +273,8 @@ TEST_P(CliTest, ExportWritesEachKindAndChecksTheRight) {
       if (QLatin1String(format) == QLatin1String("csv")) {
         const QString text = QStringDecoder("GB18030").decode(bytes);
         EXPECT_TRUE(text.section("\r\n", 0, 0).contains(QString::fromUtf8(k.Caption))) << k.Kind;
-        EXPECT_EQ(text.count("\r\n"), rows.captured(1).toInt() + 1) << k.Kind << ": a caption line and one per row";
+        EXPECT_EQ(text.count("\r\n"), rows.captured(1).toInt() + 1)
+            << k.Kind << ": a caption line and one per row";
         EXPECT_GT(rows.captured(1).toInt(), 0) << k.Kind;
       } else {
         EXPECT_TRUE(bytes.startsWith("PK")) << k.Kind << ": an xlsx workbook is a zip file";
@@ -278,9 +295,10 @@ TEST_P(CliTest, CheckFindsAChargePaidTwice) {
   rs.Open(QStringLiteral("select min(FaredlId) from receiptdls where FaredlId>0"));
   const int charge = rs.Cell(0, 0).toInt();
   ASSERT_GT(charge, 0);
-  Db().Execute(QStringLiteral("insert into receiptdls(dlId, MastId, FaredlId, PosId, PoshareId, Finefund) select "
-                              "max(dlId)+1, min(MastId), :Charge, 0, 0, 0 from receiptdls"),
-               {MakeParam("Charge", charge)});
+  Db().Execute(
+      QStringLiteral("insert into receiptdls(dlId, MastId, FaredlId, PosId, PoshareId, Finefund) select "
+                     "max(dlId)+1, min(MastId), :Charge, 0, 0, 0 from receiptdls"),
+      {MakeParam("Charge", charge)});
   r = Run({"check", "--operator", "clerk", "--json"});
   EXPECT_EQ(r.Code, 1) << Show(r);
   EXPECT_TRUE(r.Out.contains(QStringLiteral("收费单明细 %1 被收款 2 次").arg(charge))) << Show(r);
@@ -304,8 +322,8 @@ TEST_P(CliTest, PasswordFromEnvironmentOrOwnerOnlyFile) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write((Password + "\n").toUtf8());
   }
-  ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                              QFile::ReadOther));
+  ASSERT_TRUE(QFile::setPermissions(
+      file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
   r = Run({"check", "--operator", "sa", "--password-file", file}, QString());
   EXPECT_EQ(r.Code, 1) << Show(r);
   EXPECT_TRUE(r.Err.contains("chmod 600")) << Show(r);

@@ -612,11 +612,11 @@ TEST_P(BillTest, GenerationForAMonthRefusesAMonthAlreadyBilled) {
     QVariant House;
     bool Refused;
   } cases[] = {
-      {Day(2013, 7, 1), 3, true},   // the same month
-      {Day(2013, 9, 1), 3, true},   // inside the quarter billed
-      {Day(2013, 5, 1), 3, true},   // a quarter that runs into July
-      {Day(2013, 10, 1), 3, false}, // the next quarter
-      {Day(2013, 7, 1), 4, false},  // rooms not billed yet
+      {Day(2013, 7, 1), 3, true},    // the same month
+      {Day(2013, 9, 1), 3, true},    // inside the quarter billed
+      {Day(2013, 5, 1), 3, true},    // a quarter that runs into July
+      {Day(2013, 10, 1), 3, false},  // the next quarter
+      {Day(2013, 7, 1), 4, false},   // rooms not billed yet
   };
   for (const auto& c : cases) {
     RFare next = Header(2, 3, {}, c.House);

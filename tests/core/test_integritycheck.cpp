@@ -23,7 +23,6 @@ class IntegrityCheckTest : public TEngineTest {
     ASSERT_TRUE(TDemoScale::Fill(message, options)) << message.toStdString();
   }
 
-
  public:
   // The seeding steps below reach the database through these.
   using TEngineTest::Db;
@@ -63,18 +62,20 @@ TEST_P(IntegrityCheckTest, EachSeededFaultIsFound) {
        [](IntegrityCheckTest& t) {
          t.Db().Execute("drop index ux_receiptdls_faredlid");
          const int charge = t.Value("select min(FaredlId) from receiptdls where FaredlId>0").toInt();
-         t.Db().Execute("insert into receiptdls(dlId, MastId, FaredlId, PosId, PoshareId, Finefund) select "
-                        "max(dlId)+1, max(MastId), :C, 0, 0, 0 from receiptdls",
-                        {MakeParam("C", charge)});
+         t.Db().Execute(
+             "insert into receiptdls(dlId, MastId, FaredlId, PosId, PoshareId, Finefund) select "
+             "max(dlId)+1, max(MastId), :C, 0, 0, 0 from receiptdls",
+             {MakeParam("C", charge)});
          return QStringLiteral("收费单明细 %1 被收款 2 次").arg(charge);
        }},
       {"reading paid twice",
        [](IntegrityCheckTest& t) {
          t.Db().Execute("drop index ux_receiptdls_posid");
          const int charge = t.Value("select min(PosId) from receiptdls where PosId>0").toInt();
-         t.Db().Execute("insert into receiptdls(dlId, MastId, FaredlId, PosId, PoshareId, Finefund) select "
-                        "max(dlId)+1, max(MastId), 0, :C, 0, 0 from receiptdls",
-                        {MakeParam("C", charge)});
+         t.Db().Execute(
+             "insert into receiptdls(dlId, MastId, FaredlId, PosId, PoshareId, Finefund) select "
+             "max(dlId)+1, max(MastId), 0, :C, 0, 0 from receiptdls",
+             {MakeParam("C", charge)});
          return QStringLiteral("抄表记录 %1 被收款 2 次").arg(charge);
        }},
       {"guard index missing",
@@ -92,9 +93,10 @@ TEST_P(IntegrityCheckTest, EachSeededFaultIsFound) {
       {"late-fee total changed",
        [](IntegrityCheckTest& t) {
          const int id = t.Value("select min(MastId) from receiptdls").toInt();
-         t.Db().Execute("update receiptdls set Finefund=coalesce(Finefund,0)+1 where dlId=(select min(dlId) from "
-                        "receiptdls where MastId=:Id)",
-                        {MakeParam("Id", id)});
+         t.Db().Execute(
+             "update receiptdls set Finefund=coalesce(Finefund,0)+1 where dlId=(select min(dlId) from "
+             "receiptdls where MastId=:Id)",
+             {MakeParam("Id", id)});
          return t.Value(QStringLiteral("select Code from receipt where Id=%1").arg(id)).toString() +
                 QStringLiteral(" 的滞纳金合计");
        }},
