@@ -232,6 +232,10 @@ TEST_P(CliTest, BackupKeepsTheNewestAndRestoreBringsItBack) {
   const qint64 rooms = Count("select count(*) from rooms");
   Db().Execute(QStringLiteral("delete from rooms where Id in (select min(Id) from rooms)"));
   ASSERT_EQ(Count("select count(*) from rooms"), rooms - 1);
+  r = Run({"restore", QDir(dir).filePath(kept.at(1)), "--yes", "--operator", "clerk"});
+  EXPECT_EQ(r.Code, 1) << Show(r);
+  EXPECT_EQ(Count("select count(*) from rooms"), rooms - 1) << "nothing restored without the right";
+
   Db().SetConnected(false);  // the program replaces the data; this connection opens again after
   r = Run({"restore", QDir(dir).filePath(kept.at(1)), "--yes", "--operator", "sa"});
   ASSERT_TRUE(Db().Connect(Db().ConnectionString()));
