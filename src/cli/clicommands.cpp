@@ -146,7 +146,11 @@ const QList<TCliCommand>& CliCommands() {
 
 bool IsCommandLine(int argc, char** argv) {
   if (argc < 2) return false;
-  if (argv[1][0] == '-') return true;
+  // Long options and -h/-v are ours; other single-dash words are Qt's own options of the program
+  // ("-platform offscreen", "-style ...").
+  if (std::strncmp(argv[1], "--", 2) == 0 || std::strcmp(argv[1], "-h") == 0 ||
+      std::strcmp(argv[1], "-v") == 0)
+    return true;
   const QString word = QString::fromLocal8Bit(argv[1]);
   if (word == QLatin1String("help")) return true;
   for (int i = 1; i < argc; ++i)

@@ -31,9 +31,9 @@ TCliCommand DemoDataCommand();
 // Every command, in the order the help lists them.
 const QList<TCliCommand>& CliCommands();
 
-// True when the arguments ask for the command line: the first one is a command word or an option
-// ("--help", "--version", "--demo-data", ...). Anything else starts the program (the three
-// arguments of a login among them).
+// True when the arguments ask for the command line: the first one is a command word, a long option
+// ("--help", "--version", ...), -h or -v, or "--demo-data" is among them. Anything else starts the
+// program (the three arguments of a login, Qt's single-dash options).
 bool IsCommandLine(int argc, char** argv);
 // Runs the command line on a QCoreApplication (no display needed); answers the exit code.
 int RunCommandLine(int argc, char** argv);

@@ -404,6 +404,9 @@ TEST(CliDispatch, CommandWordsRunTheCommandLineAndLoginArgumentsTheProgram) {
       {{"ylfms", "--demo-data"}, true},
       {{"ylfms", "--demo-data", "--scale", "5"}, true},
       {{"ylfms", "bill"}, true},
+      {{"ylfms", "-h"}, true},
+      {{"ylfms", "--no-such-option"}, true},
+      {{"ylfms", "-platform", "offscreen"}, false},
   };
   for (const auto& c : cases) {
     std::vector<char*> argv;
