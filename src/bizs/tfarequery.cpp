@@ -22,20 +22,23 @@ const QString Sql =
         "SELECT r.Name as RoomNo, r.UnitNo, h.Name as HouseName, u.Name as CommunityName, l.Name as "
         "Dwellman, l.Linktel as Dwelltel, c.Bizdate as Paydate, w.dlId as FaredlId, 0 as PosId, 0 as "
         "PoshareId, m.Name as FareName, m.Periods as FarePeriod, m.Finerate, w.Price, 0 as UsePos, w.Fund as "
-        "Farefund, w.Posdate1, w.Posdate2, w.Payline, b.Billman, e.Finefund, e.Finefund as FinefundCalc FROM "
+        "Farefund, w.Posdate1, w.Posdate2, w.Payline, b.Billman, e.Finefund, case when e.dlId is null then "
+        "null else coalesce(e.Finefund, 0) end as FinefundCalc FROM "
         "((((((((faredls AS w left join receiptdls e on e.FaredlId=w.dlId and e.FaredlId>0)  left join "
         "receipt c on c.Id=e.MastId)  left join farebill b on b.Id=w.MastId)  left join fareitems m on "
         "m.Id=b.FareId)  left join rooms r on r.Id=w.RoomId)  left join houses h on h.Id=r.HouseId)  left "
         "join community u on u.Id=h.CommunityId)  %1) %where1  union all  select r.Name, r.UnitNo, h.Name, "
         "u.Name, l.Name, l.Linktel, c.Bizdate,  0, p.Id as PosId, 0, m.Name, m.Periods, m.Finerate, "
-        "p.Price, p.UsePos, p.Fund, null, p.ReadTime, p.Payline, p.Readman, e.Finefund, e.Finefund  from "
+        "p.Price, p.UsePos, p.Fund, null, p.ReadTime, p.Payline, p.Readman, e.Finefund, case when e.dlId is "
+        "null then null else coalesce(e.Finefund, 0) end  from "
         "((((((((meterpos p left join meters t on t.Id=p.MeterId)  left join receiptdls e on e.PosId=p.Id "
         "and e.PosId>0)  left join receipt c on c.Id=e.MastId)  left join fareitems m on m.Id=t.ItemId)  "
         "left join rooms r on r.Id=t.RoomId)  left join houses h on h.Id=r.HouseId)  left join community u "
         "on u.Id=h.CommunityId)  %1)  where (t.RoomId is not null) %where2  union all  select r.Name, "
         "r.UnitNo, h.Name, u.Name, l.Name, l.Linktel, c.Bizdate,  0, 0, p.Id, m.Name+'分摊', m.Periods, "
         "m.Finerate, o.Price, p.QtyShare, p.FundShare, null, o.ReadTime, o.Payline, o.Readman, e.Finefund, "
-        "e.Finefund  from (((((((((meterposhare p left join receiptdls e on e.PoshareId=p.Id and "
+        "case when e.dlId is null then null else coalesce(e.Finefund, 0) end  from (((((((((meterposhare p "
+        "left join receiptdls e on e.PoshareId=p.Id and "
         "e.PoshareId>0)  left join receipt c on c.Id=e.MastId)  left join meterpos o on o.Id=p.PosId)  left "
         "join meters t on t.Id=o.MeterId)  left join fareitems m on m.Id=t.ItemId)  left join rooms r on "
         "r.Id=p.RoomId)  left join houses h on h.Id=r.HouseId)  left join community u on u.Id=h.CommunityId) "
@@ -235,11 +238,10 @@ QVariant TFareQuery::LateFee(const QVariant& payline, double farefund, double fi
 }
 
 void TFareQuery::CalcFields(QVector<QVariant>& row) {
-  // A paid charge keeps the late fee stored on its receipt line.
-  if (!row.at(ColFinefund).isNull()) {
-    row[ColFinefundCalc] = row.at(ColFinefund);
-    return;
-  }
+  // A charge is paid when a receipt line points at it: the statement then gives the late fee
+  // stored on that line, 0 when none was stored (paid before the deadline), never a fee that runs
+  // on. An open charge comes as null and its fee is computed here.
+  if (!row.at(ColFinefundCalc).isNull()) return;
   row[ColFinefundCalc] = LateFeeAt(row.at(ColPayline), row.at(ColFarefund).toDouble(),
                                    row.at(ColFinerate).toDouble(), m_today, m_nowMs);
 }
