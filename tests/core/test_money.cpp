@@ -6,6 +6,7 @@
 #include "data/tmoney.h"
 #include "data/trecordset.h"
 #include "enginefixture.h"
+#include "maint/tdemodice.h"
 
 namespace {
 
@@ -98,17 +99,13 @@ TEST(MoneySplit, LargestRemainderAddsUpExactly) {
 
 // Any split adds up and no part is further than one unit from its exact share.
 TEST(MoneySplit, EveryPartWithinAUnitOfItsExactShare) {
-  quint32 seed = 20240917;
-  auto next = [&seed](int below) {
-    seed = seed * 1664525u + 1013904223u;
-    return int((seed >> 8) % quint32(below));
-  };
+  TDemoDice dice(20240917);
   for (int trial = 0; trial < 300; ++trial) {
-    const int n = 1 + next(40);
+    const int n = 1 + dice.Below(40);
     QVector<double> weights(n);
     double sum = 0;
-    for (double& w : weights) sum += w = next(5) == 0 ? 0.0 : next(200000) / 100.0;
-    const qint64 total = next(10000000) - 1000000;
+    for (double& w : weights) sum += w = dice.Below(5) == 0 ? 0.0 : dice.Below(200000) / 100.0;
+    const qint64 total = dice.Below(10000000) - 1000000;
     const QVector<qint64> parts = SplitUnits(total, weights);
     ASSERT_EQ(parts.size(), n);
     qint64 added = 0;

@@ -8,6 +8,7 @@
 #include "bizs/tmeterposset.h"
 #include "data/tmoney.h"
 #include "data/trecordset.h"
+#include "maint/tdemodice.h"
 #include "maint/tdemoestate.h"
 #include "readingfixture.h"
 
@@ -106,21 +107,17 @@ TEST(AllocateShares, UsageSplitInItsOwnDecimalPlaces) {
 // Whatever the rooms and numbers, the parts add up to the reading: the amount in cents, the
 // usage in its own decimals, for both area styles and equal parts.
 TEST(AllocateShares, PartsAlwaysAddUpToTheReading) {
-  quint32 seed = 7741;
-  auto next = [&seed](int below) {
-    seed = seed * 1103515245u + 12345u;
-    return int((seed >> 8) % quint32(below));
-  };
+  TDemoDice dice(7741);
   for (int trial = 0; trial < 200; ++trial) {
     RMeterposhares shares;
-    const int rooms = 1 + next(60);
+    const int rooms = 1 + dice.Below(60);
     for (int i = 0; i < rooms; ++i) {
       // Areas with two decimals, some rooms without one.
-      const QVariant area = next(6) == 0 ? QVariant() : QVariant(40 + next(15000) / 100.0);
-      shares << Share(i + 1, area, next(2) ? area : QVariant(next(9000) / 100.0));
+      const QVariant area = dice.Below(6) == 0 ? QVariant() : QVariant(40 + dice.Below(15000) / 100.0);
+      shares << Share(i + 1, area, dice.Below(2) ? area : QVariant(dice.Below(9000) / 100.0));
     }
-    const int style = 1 + next(3);
-    const double usage = next(200000) / 10.0;  // one decimal, as meters are read
+    const int style = 1 + dice.Below(3);
+    const double usage = dice.Below(200000) / 10.0;  // one decimal, as meters are read
     const double amount = RoundMoneyProduct(usage, 1.37);
     AllocateShares(style, usage, amount, shares);
     qint64 cents = 0, hundredths = 0;
