@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -360,6 +361,7 @@ void TPosEditFrm::StartReading(const RMeter& meter) {
 }
 
 void TPosEditFrm::ShowRecord(const RMeterpos& r) {
+  const QScopedValueRollback<bool> showing(m_showing, true);
   m_record = r;
   m_item = RFareItem();
   TFareItemSet::LoadDocument(r.ItemId, m_item);
@@ -407,6 +409,7 @@ RMeterpos TPosEditFrm::CollectRecord() {
 }
 
 void TPosEditFrm::Recalculate() {
+  if (m_showing) return;
   const bool pub = IsPublic();
   RMeterpos r;
   r.PrePos = (pub ? edtPrePos2 : edtPrePos1)->AsDouble();

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "bizs/tmeterpospubset.h"
 #include "bizs/tmeterposset.h"
 #include "data/tclock.h"
 #include "data/tdatabase.h"
@@ -181,6 +182,34 @@ TEST_F(ReadingScreens, ShareGridTotalsAddUpToTheReading) {
   frm.btnOk21->click();
   EXPECT_EQ(Value("select count(0) from meterposhare where PosId=2").toInt(), 3);
   EXPECT_EQ(qRound64(Value("select sum(FundShare) from meterposhare").toDouble() * 100), 9571);
+}
+
+// A stored public reading is shown with its shares as they were stored (here as an equal split
+// made before the meter was changed to share by area, short by a cent): showing it allocates
+// nothing anew.
+TEST_F(ReadingScreens, AStoredReadingShowsItsStoredShares) {
+  TDatabase& db = TheDatabase();
+  db.Execute(
+      "insert into meterpos(Id, MeterId, PrePos, ThePos, UsePos, Price, Fund, ReadTime)values(5, 64, 200, "
+      "261.7, 61.7, 3, 185.1, '2013-02-05 00:00:00')");
+  const char* shares[] = {"(1, 5, 10, 20.57, 61.7)", "(2, 5, 11, 20.57, 61.7)", "(3, 5, 12, 20.57, 61.69)"};
+  for (const char* v : shares)
+    db.Execute(QStringLiteral("insert into meterposhare(Id, PosId, RoomId, QtyShare, FundShare)values") +
+               QString::fromLatin1(v));
+  RMeterpos r;
+  ASSERT_TRUE(TMeterpospubSet::LoadDocument(5, r));
+  std::sort(r.Shares.begin(), r.Shares.end(), [](auto& a, auto& b) { return a.Id < b.Id; });
+  TPosEditFrm frm(TPosEditFrm::TMode::EditPublic, {});
+  frm.ShowRecord(r);
+  QStringList parts;
+  for (const RMeterposhare& s : frm.Shares->GetRecords())
+    parts << QStringLiteral("%1/%2").arg(s.QtyShare, 0, 'f', 2).arg(s.FundShare, 0, 'f', 2);
+  EXPECT_EQ(parts, QStringList({"20.57/61.70", "20.57/61.70", "20.57/61.69"}));
+  EXPECT_EQ(frm.edtFund2->text(), "185.10");
+  EXPECT_EQ(frm.ShareGrid1->FooterText("FundShare"), "185.09");
+  // A new reading typed in allocates afresh.
+  frm.edtThePos2->setText("262");
+  EXPECT_EQ(frm.ShareGrid1->FooterText("FundShare"), frm.edtFund2->text());
 }
 
 TEST_F(ReadingScreens, QueryRefusesToEditOrDeleteAPaidReading) {
