@@ -21,7 +21,7 @@ constexpr int RefreshEveryMs = 50;
 }  // namespace
 
 TBackupProgress::TBackupProgress(QWidget* parent, const QString& text, const QString& cancelCaption)
-    : m_cancelCaption(cancelCaption), m_cancellable(!cancelCaption.isEmpty()) {
+    : m_text(text), m_cancelCaption(cancelCaption), m_cancellable(!cancelCaption.isEmpty()) {
   m_dialog = std::make_unique<QProgressDialog>(text, cancelCaption, 0, 0, parent);
   m_dialog->setWindowTitle(QStringLiteral("请稍候"));
   m_dialog->setWindowModality(m_cancellable ? Qt::ApplicationModal : Qt::WindowModal);
@@ -89,7 +89,7 @@ void TBackupProgress::Stage(const QString& text, bool cancellable) {
 }
 
 void TBackupProgress::ShowStage(const QString& text, bool cancellable) {
-  m_dialog->setLabelText(text);
+  m_dialog->setLabelText(text.isEmpty() ? m_text : text);
   if (m_cancellable) m_dialog->setCancelButtonText(cancellable ? m_cancelCaption : QString());
 }
 

@@ -51,6 +51,7 @@ class TBackupProgress : public TBackupMonitor {
   void ShowStage(const QString& text, bool cancellable);
 
   std::unique_ptr<QProgressDialog> m_dialog;
+  QString m_text;  // shown for a step without a text of its own
   QString m_cancelCaption;
   bool m_cancellable = false;
   QElapsedTimer m_sinceEvents;

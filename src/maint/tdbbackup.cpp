@@ -574,10 +574,6 @@ TLive Capture() {
   return live;
 }
 
-QString StageText(bool restore) {
-  return restore ? QStringLiteral("正在恢复数据,请稍候...") : QStringLiteral("正在备份数据,请稍候...");
-}
-
 // The long part of a backup; runs through the monitor.
 void Backup(const TLive& live, const QString& target, TBackupMonitor& monitor, const QString& stage) {
   monitor.Stage(stage, true);
@@ -590,7 +586,7 @@ void Backup(const TLive& live, const QString& target, TBackupMonitor& monitor, c
 }
 
 void Replace(const TLive& live, const QString& fileName, const QString& toc, TBackupMonitor& monitor) {
-  const QString stage = StageText(true);
+  const QString stage = QStringLiteral("正在恢复数据,请稍候...");
   monitor.Stage(live.Pg ? stage + QStringLiteral("(这一步不能取消)") : stage, !live.Pg);
   TheDatabase().ClearStatementCache();
   try {
@@ -645,7 +641,7 @@ void TDbBackup::BackupDatabase(const QString& fileName, TBackupMonitor& monitor)
   if (!QFileInfo(folder).isDir()) throw EYlError(BackupFailText);
   const TLive live = Capture();
   RemoveStaleTemporaryFiles(folder);
-  Backup(live, fileName, monitor, StageText(false));
+  Backup(live, fileName, monitor, QString());
 }
 
 QString TDbBackup::CheckFile(const QString& fileName) {

@@ -15,8 +15,9 @@ class TBackupMonitor {
   // tool runs or a lock held by another program is awaited. Answering false cancels (the target
   // stays as it was). Called on the thread that Run uses.
   virtual bool Report(qint64 done, qint64 total);
-  // The step the work begins, as a sentence for the user; cancellable is false for a step that
-  // can no longer be stopped (the answer of Report is not asked then).
+  // The step the work begins, as a sentence for the user (empty: the work as a whole, in the
+  // caller's words); cancellable is false for a step that can no longer be stopped (the answer of
+  // Report is not asked then).
   virtual void Stage(const QString& text, bool cancellable);
   // Runs a long part of the work and returns when it has ended, passing its error on. The part
   // touches no TDatabase (it has its own connection or runs a tool), so it may run on a thread of

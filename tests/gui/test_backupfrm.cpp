@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -217,6 +218,27 @@ TEST_F(BackupFrmTest, AutomaticBackupOnClosingShowsProgressAndCanBeCancelled) {
   const QStringList files = Leftovers();
   ASSERT_EQ(files.size(), 1);
   EXPECT_TRUE(files.constFirst().startsWith(QLatin1String("bak")));
+}
+
+// At start-up the temporary file of a backup that was killed goes; a file that only looks alike and
+// one a running backup holds stay.
+TEST_F(BackupFrmTest, StartUpRemovesLeftOverTemporaryFiles) {
+  const QString stale = HomeFile("bak20261212.bak.ylfms-0123abcd.tmp");
+  const QString held = HomeFile("bak20261213.bak.ylfms-89abcdef.tmp");
+  const QString alike = HomeFile("bak20261212.bak.0123ab.tmp");
+  for (const QString& f : {stale, held, alike}) {
+    QFile file(f);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x");
+  }
+  QLockFile running(held + ".lock");
+  ASSERT_TRUE(running.tryLock(0));
+  Tmall mall;
+  RegisterMaintScreens(mall);
+  RunCommand([&] { mall.OnStartup(); });
+  EXPECT_FALSE(QFileInfo::exists(stale));
+  EXPECT_TRUE(QFileInfo::exists(held));
+  EXPECT_TRUE(QFileInfo::exists(alike));
 }
 
 }  // namespace
