@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "data/trecordset.h"
 #include "forms/maintscreens.h"
@@ -45,6 +46,15 @@ class BackupFrmTest : public TGuiDbTest {
     TGuiDbTest::TearDown();
   }
   QString HomeFile(const QString& name) const { return m_home.filePath(name); }
+  // "备份" to the file, with the progress dialog (when one shows) handed to onProgress.
+  static void BackUp(TFrmBackup& frm, const QString& file,
+                     const std::function<void(QProgressDialog*)>& onProgress = {}) {
+    TDialogDriver driver;
+    driver.Then<QFileDialog>([&](QFileDialog* d) { ChooseFile(d, file); });
+    if (onProgress) driver.Then<QProgressDialog>(onProgress);
+    frm.Button3->click();
+    EXPECT_TRUE(driver.Done());
+  }
   // What is left in the home folder besides the configuration and the error log.
   QStringList Leftovers() const {
     return QDir(m_home.path()).entryList({"*.bak", "*.tmp", "*.lock"}, QDir::Files, QDir::Name);
@@ -58,13 +68,6 @@ class BackupFrmTest : public TGuiDbTest {
  private:
   QTemporaryDir m_home;
 };
-
-void ChooseFile(QFileDialog* d, const QString& file) {
-  auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-  ASSERT_NE(name, nullptr);
-  name->setText(file);
-  static_cast<QDialog*>(d)->accept();
-}
 
 void PressCancel(QProgressDialog* d) {
   auto* cancel = d->findChild<QPushButton*>();
@@ -100,14 +103,10 @@ TEST_F(BackupFrmTest, BackupShowsItsProgressWhileTheWindowsGoOnPainting) {
   const QString file = HomeFile("手工.bak");
   TPaintWatch watch;
   QString label;
-  TDialogDriver driver;
-  driver.Then<QFileDialog>([&](QFileDialog* d) { ChooseFile(d, file); })
-      .Then<QProgressDialog>([&](QProgressDialog* d) {
-        label = d->labelText();
-        Shot(d, "backup-progress");
-      });
-  frm.Button3->click();
-  EXPECT_TRUE(driver.Done());
+  BackUp(frm, file, [&](QProgressDialog* d) {
+    label = d->labelText();
+    Shot(d, "backup-progress");
+  });
   EXPECT_EQ(label, QStringLiteral("正在备份数据,请稍候..."));
   EXPECT_EQ(Msgs().LastText(), QStringLiteral("\r\n备份操作执行成功!\t"));
   EXPECT_GT(watch.TicksWhileShown, 10) << "the event loop ran while the copy did";
@@ -121,17 +120,12 @@ TEST_F(BackupFrmTest, CancelledBackupWritesNothingAndTheScreenGoesOn) {
   TFrmBackup frm;
   frm.show();
   const QString file = HomeFile("取消.bak");
-  TDialogDriver driver;
-  driver.Then<QFileDialog>([&](QFileDialog* d) { ChooseFile(d, file); }).Then<QProgressDialog>(PressCancel);
-  frm.Button3->click();
-  EXPECT_TRUE(driver.Done());
+  BackUp(frm, file, PressCancel);
   EXPECT_EQ(Msgs().LastText(), QStringLiteral("\r\n备份已取消,没有写入备份文件.\t"));
   EXPECT_EQ(Leftovers(), QStringList()) << "no backup file and no temporary file";
 
   TDbBackup::SetStepPause(0);
-  TDialogDriver again;
-  again.Then<QFileDialog>([&](QFileDialog* d) { ChooseFile(d, file); });
-  frm.Button3->click();
+  BackUp(frm, file);
   EXPECT_EQ(Msgs().LastText(), QStringLiteral("\r\n备份操作执行成功!\t"));
   EXPECT_EQ(Leftovers(), QStringList{"取消.bak"});
 }
