@@ -103,6 +103,17 @@ TDbFailure ClassifyFailure(const QSqlError& e, TSqlEngine engine) {
   return TDbFailure::Other;
 }
 
+// The server, port, database and login of a parsed server connection string.
+void SetServerLogin(QSqlDatabase& db, const QHash<QString, QString>& kv, int timeoutSeconds) {
+  db.setHostName(kv.value(QStringLiteral("data source")));
+  const int port = kv.value(QStringLiteral("port")).toInt();
+  if (port > 0) db.setPort(port);
+  db.setDatabaseName(kv.value(QStringLiteral("initial catalog")));
+  db.setUserName(kv.value(QStringLiteral("user id")));
+  db.setPassword(kv.value(QStringLiteral("password")));
+  db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(timeoutSeconds));
+}
+
 QString DriverMessage(const QSqlError& e) {
   QString m = e.databaseText().trimmed();
   if (m.isEmpty()) m = e.driverText().trimmed();
@@ -173,13 +184,7 @@ bool TDatabase::Connect(const QString& connectionString) {
   } else if (provider.compare(QLatin1String(ServerProvider), Qt::CaseInsensitive) == 0) {
     m_engine = TSqlEngine::PostgreSQL;
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
-    db.setHostName(kv.value(QStringLiteral("data source")));
-    const int port = kv.value(QStringLiteral("port")).toInt();
-    if (port > 0) db.setPort(port);
-    db.setDatabaseName(kv.value(QStringLiteral("initial catalog")));
-    db.setUserName(kv.value(QStringLiteral("user id")));
-    db.setPassword(kv.value(QStringLiteral("password")));
-    db.setConnectOptions(QStringLiteral("connect_timeout=120"));
+    SetServerLogin(db, kv, 120);
     if (!db.open()) error = DriverMessage(db.lastError());
   } else {
     error = provider.isEmpty() ? QStringLiteral("连接字符串未指定提供者")
@@ -340,13 +345,7 @@ QString TDatabase::TryConnection(const QString& connectionString, int timeoutSec
       db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     } else if (provider.compare(QLatin1String(ServerProvider), Qt::CaseInsensitive) == 0) {
       db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-      db.setHostName(kv.value(QStringLiteral("data source")));
-      const int port = kv.value(QStringLiteral("port")).toInt();
-      if (port > 0) db.setPort(port);
-      db.setDatabaseName(kv.value(QStringLiteral("initial catalog")));
-      db.setUserName(kv.value(QStringLiteral("user id")));
-      db.setPassword(kv.value(QStringLiteral("password")));
-      db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(std::max(1, timeoutSeconds)));
+      SetServerLogin(db, kv, std::max(1, timeoutSeconds));
     } else {
       return provider.isEmpty() ? QStringLiteral("连接字符串未指定提供者.")
                                 : QStringLiteral("不支持的提供者: ") + provider;

@@ -300,7 +300,8 @@ bool TPosEditFrm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == edtMeter1 && event->type() == QEvent::FocusIn) RunCommand([this] { LoadMeterCodes(); });
   if (event->type() != QEvent::KeyPress) return TaFrm::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
-  if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || key->modifiers() & ~Qt::KeypadModifier)
+  if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+      (key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)).toInt() != 0)
     return TaFrm::eventFilter(watched, event);
   // A completion list that is open takes Enter itself.
   if (watched == edtMeter1 && m_codes->popup() && m_codes->popup()->isVisible()) return false;

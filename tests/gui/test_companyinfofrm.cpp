@@ -133,13 +133,15 @@ TEST_F(CompanyInfoFrmTest, StartLoadsTheRowAndTheLoginAsksForAMissingName) {
   LoginAs("wang", ",10000,");
   TheCompany().CompanyName = QStringLiteral("阳光园");
   int asked = 0;
-  TDialogDriver again;
-  again.Then<TCompanyInfoFrm>([&](TCompanyInfoFrm* d) {
-    ++asked;
-    d->CancelBtn1->click();
-  });
-  RunCommand([&] { mall.OnMainShown(); });
-  QTest::qWait(50);
+  {
+    TDialogDriver again;
+    again.Then<TCompanyInfoFrm>([&](TCompanyInfoFrm* d) {
+      ++asked;
+      d->CancelBtn1->click();
+    });
+    RunCommand([&] { mall.OnMainShown(); });
+    QTest::qWait(50);
+  }
   EXPECT_EQ(asked, 0);
   EXPECT_TRUE(mall.Reminder().contains(QStringLiteral("公司信息尚未填写")));
   TDialogDriver fill;

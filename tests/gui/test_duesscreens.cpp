@@ -201,7 +201,7 @@ TEST_F(DuesScreens, RoomFilterMatchesUnitAndBuilding) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Typed);
     query.edtRoomkey1->clear();
-    QTest::keyClicks(query.edtRoomkey1, QString::fromUtf8(c.Typed));
+    query.edtRoomkey1->insert(QString::fromUtf8(c.Typed));  // as typed through an input method
     query.btnFind1->click();
     EXPECT_EQ(query.Query()->RecordCount(), c.Rows);
   }

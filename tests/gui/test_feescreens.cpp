@@ -193,11 +193,20 @@ TEST_F(FeeGuiTest, ItemDialogTakesTheRateAsAPercentageAndKeepsAnUnlistedCycle) {
   ASSERT_TRUE(again.Done());
 }
 
+// The meter window opens with every meter, then shows the chosen node's.
+TEST_F(FeeGuiTest, MeterListOpensWithEveryMeter) {
+  TheDatabase().Execute(
+      "insert into meters(Id, Code, ItemId, RoomId, HouseId, CommunityId)values(41, 'S2', 2, 30, 5, 2)");
+  TMeterListFrm* frm = TMeterListFrm::Open();
+  EXPECT_EQ(frm->MeterList->RecordCount(), 2) << "every meter until a tree node is chosen";
+  QTreeWidgetItem* community = frm->TreeView1->topLevelItem(0)->child(0);
+  frm->TreeView1->setCurrentItem(community->child(1));  // B楼
+  EXPECT_EQ(frm->MeterList->RecordCount(), 1);
+  frm->close();
+}
+
 TEST_F(FeeGuiTest, PublicMeterWithPickedShareRoomsAndARoomMeterNeedsItsRoom) {
   TMeterListFrm* frm = TMeterListFrm::Open();
-  ASSERT_GT(Value("select count(0) from meters").toInt(), 1);
-  EXPECT_EQ(frm->MeterList->RecordCount(), Value("select count(0) from meters").toInt())
-      << "every meter until a tree node is chosen";
   QTreeWidgetItem* community = frm->TreeView1->topLevelItem(0)->child(0);
   frm->TreeView1->setCurrentItem(community->child(1));  // B楼 (after A楼 by name)
   EXPECT_EQ(frm->MeterList->RecordCount(), 1);

@@ -112,6 +112,7 @@ TEST_F(ReadingScreens, RoomPanelByKeyboardTypedMeterAndEnterThroughTheFields) {
   QTest::qWait(20);
   frm.edtFare1->setCurrentIndex(frm.edtFare1->findData(2));
   frm.edtMeter1->setFocus();
+  QTest::qWait(10);
   ASSERT_NE(frm.edtMeter1->completer(), nullptr);
   frm.edtMeter1->completer()->setCompletionPrefix("w-0");
   EXPECT_EQ(frm.edtMeter1->completer()->completionCount(), 3) << "the room meters of 水费, not G1";
