@@ -162,10 +162,8 @@ QString TFareQuery::Statement(TDBParameters* params) {
       // The door number exactly (with its unit and building when typed), or part of the name or
       // telephone of any resident of the room.
       const QString pattern = TCustomWhere::ContainsPattern(key);
-      const QString room =
-          TCustomWhere::RoomKeyMatch(key, [&](const QString& name, const QVariant& value) {
-            return bind(name + u'_' + n, value);
-          });
+      const QString room = TCustomWhere::RoomKeyMatch(
+          key, [&](const QString& name, const QVariant& value) { return bind(name + u'_' + n, value); });
       c += QStringLiteral(
                " and (%1 or exists(select 1 from checkins k where k.RoomId=r.Id and (k.Name like %2 "
                "escape '\\' or k.Linktel like %3 escape '\\')))")

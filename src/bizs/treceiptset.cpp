@@ -34,7 +34,8 @@ QString TReceiptWhere::Condition() {
              " and (%1 or exists(select 1 from checkins k where k.RoomId=r.Id and (k.Name like %2 "
              "escape "
              "'\\' or k.Linktel like %3 escape '\\')))")
-             .arg(room, Bind(QStringLiteral("RoomkeyName"), pattern), Bind(QStringLiteral("RoomkeyTel"), pattern));
+             .arg(room, Bind(QStringLiteral("RoomkeyName"), pattern),
+                  Bind(QStringLiteral("RoomkeyTel"), pattern));
   }
   AndText(c, QStringLiteral("Billman"), QStringLiteral(" and t.Billman=%1"));
   return c;

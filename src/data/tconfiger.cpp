@@ -299,7 +299,8 @@ QHash<QString, QString> KeyValuePairs(const QString& text) {
     const qsizetype eq = part.indexOf(u'=');
     if (eq <= 0) continue;
     QString value = part.mid(eq + 1).trimmed();
-    if (value.size() >= 2 && (value.front() == u'\'' || value.front() == u'"') && value.back() == value.front())
+    if (value.size() >= 2 && (value.front() == u'\'' || value.front() == u'"') &&
+        value.back() == value.front())
       value = value.mid(1, value.size() - 2);
     out.insert(part.left(eq).trimmed().toLower(), value);
   }

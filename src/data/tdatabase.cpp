@@ -1,12 +1,12 @@
 #include "data/tdatabase.h"
 
 #include <QDir>
-#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QUuid>
+#include <algorithm>
 
 #include "data/eylerror.h"
 #include "data/messageservice.h"
@@ -337,7 +337,8 @@ QString TDatabase::TryConnection(const QString& connectionString, int timeoutSec
       const QString file = kv.value(QStringLiteral("data source"));
       if (file.isEmpty()) return QStringLiteral("未指定数据库文件.");
       if (!QFileInfo::exists(file))
-        return QStringLiteral("数据库文件 %1 不存在, 程序启动时会询问是否创建它.").arg(QDir::toNativeSeparators(file));
+        return QStringLiteral("数据库文件 %1 不存在, 程序启动时会询问是否创建它.")
+            .arg(QDir::toNativeSeparators(file));
       const QString damage = LocalFileDamage(file);
       if (!damage.isEmpty()) return damage;
       db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);

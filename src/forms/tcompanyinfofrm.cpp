@@ -102,6 +102,7 @@ void TCompanyInfoFrm::Register(Tmall& mall) {
       mall.OpenCompanyInfo();
     }
     if (!TheCompany().HasName())
-      mall.SetReminder(QStringLiteral("公司信息尚未填写, 请从\"文件\"菜单的\"公司信息\"中填写, 单据和报表的抬头会用到它."));
+      mall.SetReminder(QStringLiteral(
+          "公司信息尚未填写, 请从\"文件\"菜单的\"公司信息\"中填写, 单据和报表的抬头会用到它."));
   });
 }

@@ -4,8 +4,8 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
-#include <QHorizontalStackedBarSeries>
 #include <QFontMetrics>
+#include <QHorizontalStackedBarSeries>
 #include <QLegend>
 #include <QLineSeries>
 #include <QPainter>
@@ -194,8 +194,8 @@ bool TStatChartView::SavePng(const QString& fileName, const QStringList& heading
     painter.setFont(i == 0 ? first : rest);
     painter.setPen(i == 0 ? QColor(0x1b, 0x3a, 0x5c) : QColor(0x44, 0x44, 0x44));
     const int lineHeight = QFontMetrics(painter.font()).height();
-    painter.drawText(QRect(margin, y, chart.width() - 2 * margin, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     heading.at(i));
+    painter.drawText(QRect(margin, y, chart.width() - 2 * margin, lineHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter, heading.at(i));
     y += lineHeight + 4;
   }
   painter.drawPixmap(0, height, chart);

@@ -1,7 +1,6 @@
 #include "framework/tdataexporterfrm.h"
 
 #include <QButtonGroup>
-#include <iterator>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -14,6 +13,7 @@
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <iterator>
 
 #include "data/eylerror.h"
 #include "data/messageservice.h"

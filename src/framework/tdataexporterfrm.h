@@ -15,7 +15,8 @@ class QStackedWidget;
 
 // The export wizard "导出...": page one chooses the columns (any field of the data set with a
 // caption, hidden ones too) and their order, page two the format (an .xlsx workbook, tab text, tab
-// text as .xls, HTML, CSV) and the file. Closing with OK checks the choices, writes the file, and offers to open it.
+// text as .xls, HTML, CSV) and the file. Closing with OK checks the choices, writes the file, and offers to
+// open it.
 class TDataExporterFrm : public QDialog {
   Q_OBJECT
 

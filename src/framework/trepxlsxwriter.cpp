@@ -46,7 +46,8 @@ bool TRepXlsxWriter::Write(const QString& file, const TRepData& data, QString* e
       QVector<TExportColumn> columns;
       for (int c = 0; c < set->FieldCount(); ++c) {
         const TFieldDef& f = set->FieldDef(c);
-        if (f.Visible && f.Kind != TFieldKind::Blob) columns.append({c, f.Caption.isEmpty() ? f.Name : f.Caption});
+        if (f.Visible && f.Kind != TFieldKind::Blob)
+          columns.append({c, f.Caption.isEmpty() ? f.Name : f.Caption});
       }
       if (columns.isEmpty()) continue;
       any = true;

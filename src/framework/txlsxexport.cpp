@@ -168,8 +168,8 @@ void TXlsxExport::WriteSheet(lxw_workbook* workbook, lxw_worksheet* sheet, const
         QDate day;
         int seconds = 0;
         if (!TDataTable::ToDayAndSeconds(v, &day, &seconds)) break;
-        lxw_datetime when{day.year(), day.month(), day.day(), seconds / 3600, seconds / 60 % 60,
-                          double(seconds % 60)};
+        lxw_datetime when{day.year(),     day.month(),       day.day(),
+                          seconds / 3600, seconds / 60 % 60, double(seconds % 60)};
         if (lxw_error e = worksheet_write_datetime(sheet, sheetRow, col, &when,
                                                    seconds == 0 ? formats.Date : formats.DateTime))
           Fail(fileName, e);

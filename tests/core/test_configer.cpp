@@ -204,7 +204,8 @@ TEST(Configer, PastedConnectionTexts) {
     EXPECT_EQ(cfg.mssqlPw, QString::fromUtf8(c.Password));
   }
   TConfiger file;
-  ASSERT_TRUE(file.ReadConnectionText("Provider=SQLite;Data Source=/srv/office/ylfms.db;Persist Security Info=True"));
+  ASSERT_TRUE(
+      file.ReadConnectionText("Provider=SQLite;Data Source=/srv/office/ylfms.db;Persist Security Info=True"));
   EXPECT_EQ(file.providerIdx, TConfiger::FileProvider);
   EXPECT_FALSE(file.defaultCon);
   EXPECT_EQ(file.jetfile, QStringLiteral("/srv/office/ylfms.db"));
@@ -243,7 +244,8 @@ TEST(Configer, TryingAConnection) {
     const quint16 port = closed.serverPort();
     closed.close();
     const QString refused = TDatabase::TryConnection(
-        QStringLiteral("Provider=PostgreSQL;Data Source=127.0.0.1;Port=%1;Initial Catalog=x;User ID=x;Password=;")
+        QStringLiteral(
+            "Provider=PostgreSQL;Data Source=127.0.0.1;Port=%1;Initial Catalog=x;User ID=x;Password=;")
             .arg(port),
         3);
     EXPECT_TRUE(refused.startsWith(QStringLiteral("连接时失败"))) << refused.toStdString();

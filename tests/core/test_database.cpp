@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include <QDir>
 #include <QDateTime>
+#include <QDir>
 
 #include "data/eylerror.h"
 #include "data/recordconventions.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "bizs/tfarequery.h"
-#include "data/tcustomwhere.h"
 #include "data/tclock.h"
+#include "data/tcustomwhere.h"
 #include "duesfixture.h"
 
 namespace {
@@ -245,10 +245,11 @@ TEST_P(DuesTest, RoomKeyWithUnitAndBuilding) {
     const char* Key;
     QStringList Charges;
   } keys[] = {
-      {"101", {"F1", "F2", "F3"}}, {"2单元101", {"F1"}},    {"1单元101", {"F2", "F3"}},
-      {"1单元-101", {"F2", "F3"}}, {"A楼1单元101", {"F2"}}, {"A楼101", {"F2"}},
-      {"B楼1单元101", {}},         {"B楼2单元101", {"F1"}}, {"孤楼1单元101", {"F3"}},
-      {"3单元101", {}},
+      {"101", {"F1", "F2", "F3"}}, {"2单元101", {"F1"}},
+      {"1单元101", {"F2", "F3"}},  {"1单元-101", {"F2", "F3"}},
+      {"A楼1单元101", {"F2"}},     {"A楼101", {"F2"}},
+      {"B楼1单元101", {}},         {"B楼2单元101", {"F1"}},
+      {"孤楼1单元101", {"F3"}},    {"3单元101", {}},
   };
   TFareQuery q;
   for (const auto& k : keys) {

@@ -10,6 +10,7 @@
 #include "framework/tdataexporterfrm.h"
 #include "framework/tyldbgrid.h"
 #include "gridfixture.h"
+#include "guitools.h"
 #include "xlsxreader.h"
 
 namespace {
@@ -71,6 +72,8 @@ TEST_F(DataExporterFrm, ColumnsPageMovesEntries) {
   EXPECT_EQ(frm.ListBox1()->count(), 0);
   EXPECT_FALSE(frm.AddAllBtn1()->isEnabled());
   EXPECT_FALSE(frm.AddBtn1()->isEnabled());
+  QTest::qWait(20);
+  Shot(&frm, "exporter_all");
 }
 
 // Choosing a format replaces the extension of the typed file name.
@@ -83,9 +86,15 @@ TEST_F(DataExporterFrm, FormatChangesTheFileExtension) {
   // The workbook is offered first, then the formats as they always were.
   QStringList captions;
   for (QRadioButton* b : frm.findChildren<QRadioButton*>()) captions << b->text();
-  EXPECT_EQ(captions, QStringList({"Excel 工作簿 (*.xlsx)", "文本文件 (*.txt)", "Microsoft Excel电子表格 (*.xls)",
-                                   "网页 (*.html)", "CSV文件 (*.csv)"}));
+  EXPECT_EQ(captions, QStringList({"Excel 工作簿 (*.xlsx)", "文本文件 (*.txt)",
+                                   "Microsoft Excel电子表格 (*.xls)", "网页 (*.html)", "CSV文件 (*.csv)"}));
   EXPECT_EQ(frm.FormatButton(TDataExporterFrm::XlsxFormat)->text(), QStringLiteral("Excel 工作簿 (*.xlsx)"));
+  frm.show();
+  frm.FormatButton(TDataExporterFrm::XlsxFormat)->click();
+  frm.EdtFileName1()->setText(QStringLiteral("/home/office/文档/房间列表.xlsx"));
+  QTest::qWait(20);
+  Shot(&frm, "exporter_output");
+  frm.EdtFileName1()->clear();
   frm.FormatButton(TDataExporterFrm::TextFormat)->click();
   EXPECT_EQ(frm.EdtFileName1()->text(), QString()) << "an empty field stays empty";
   frm.EdtFileName1()->setText(QStringLiteral("/data/v1.2/report.txt"));

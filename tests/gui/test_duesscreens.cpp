@@ -196,8 +196,8 @@ TEST_F(DuesScreens, RoomFilterMatchesUnitAndBuilding) {
   const struct {
     const char* Typed;
     int Rows;
-  } cases[] = {{"101", 2}, {"1单元101", 2}, {"A楼1单元101", 1}, {"B楼1单元-101", 1},
-               {"2单元101", 0}, {"1栋2单元301", 3}, {"2单元301", 3}, {"张三", 3}};
+  } cases[] = {{"101", 2},      {"1单元101", 2},    {"A楼1单元101", 1}, {"B楼1单元-101", 1},
+               {"2单元101", 0}, {"1栋2单元301", 3}, {"2单元301", 3},    {"张三", 3}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Typed);
     query.edtRoomkey1->clear();

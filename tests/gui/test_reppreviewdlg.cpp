@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGraphicsView>
+#include <QImage>
+#include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QFileInfo>
-#include <QImage>
-#include <QLineEdit>
 #include <QTest>
 
 #include "framework/treppreviewdlg.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <QAction>
-#include <QDir>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>

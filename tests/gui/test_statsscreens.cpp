@@ -700,8 +700,9 @@ TEST_F(StatsScreens, TheChartFollowsEachComputeAndSavesAsPng) {
   // parent.
   QDir(m_files.path()).mkpath("backups");
   TheDatabase().Execute("delete from [backup]");
-  TheDatabase().Execute("insert into [backup](TypeId, BackDir)values(0, :D)",
-                        {MakeParam("D", QDir::toNativeSeparators(m_files.filePath("backups")) + QDir::separator())});
+  TheDatabase().Execute(
+      "insert into [backup](TypeId, BackDir)values(0, :D)",
+      {MakeParam("D", QDir::toNativeSeparators(m_files.filePath("backups")) + QDir::separator())});
   QString offered;
   WhenShown<QFileDialog>([&offered, png](QFileDialog* dialog) {
     offered = dialog->directory().absolutePath();
@@ -725,7 +726,8 @@ TEST_F(StatsScreens, TheChartFollowsEachComputeAndSavesAsPng) {
     for (int x = 0; x < picture.width() && !inked; ++x) inked = picture.pixelColor(x, y) != Qt::white;
   EXPECT_TRUE(inked);
   Shot(rec.Chart(), "chart_view");
-  if (!qEnvironmentVariableIsEmpty("YLFMS_SHOTS")) QFile::copy(png, QDir(qEnvironmentVariable("YLFMS_SHOTS")).filePath("chart_saved.png"));
+  if (!qEnvironmentVariableIsEmpty("YLFMS_SHOTS"))
+    QFile::copy(png, QDir(qEnvironmentVariable("YLFMS_SHOTS")).filePath("chart_saved.png"));
 
   // The per-room view has no chart: the grid comes back and the button is off.
   rec.edtObject1->setCurrentIndex(0);

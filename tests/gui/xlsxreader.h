@@ -51,7 +51,8 @@ inline QMap<QString, TXlsxCell> XlsxCells(const QString& file) {
 // The number format of each cell style (index into cellXfs) as its format code: custom codes from
 // numFmts, the built-in ones the program uses by their code ("General", "0.00", "@").
 inline QStringList XlsxStyleFormats(const QString& file) {
-  QMap<int, QString> codes{{0, QStringLiteral("General")}, {2, QStringLiteral("0.00")}, {49, QStringLiteral("@")}};
+  QMap<int, QString> codes{
+      {0, QStringLiteral("General")}, {2, QStringLiteral("0.00")}, {49, QStringLiteral("@")}};
   QStringList formats;
   QXmlStreamReader xml(XlsxPart(file, QStringLiteral("xl/styles.xml")));
   bool inCellXfs = false;
