@@ -74,6 +74,9 @@ class TConfiger {
   // The connection string the current settings name, as a test of them would use it (the
   // broker is asked for a broker's).
   QString ChosenConnectionString();
+  // Takes the provider and its settings from a connection string of either engine: a server string
+  // fills the server fields, a local one chooses its file. Save writes them.
+  void SetConnection(const QString& connectionString);
 
   QString ServerConnectionString() const;
   QString FileConnectionString() const;

@@ -116,4 +116,7 @@ class TPosEditFrm : public TaFrm {
   bool m_saved = false;
   QCompleter* m_codes = nullptr;
   bool m_codesLoaded = false;
+  // While a record is put into the boxes: its stored amounts and shares are shown as they are,
+  // nothing is recalculated.
+  bool m_showing = false;
 };

@@ -23,7 +23,7 @@
 #include "framework/tfixedrows.h"
 #include "framework/thelpfrm.h"
 #include "framework/tshellopen.h"
-#include "framework/txlsxexport.h"
+#include "data/txlsxexport.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "data/eylerror.h"
 #include "data/tdatatable.h"
-#include "framework/txlsxexport.h"
+#include "data/txlsxexport.h"
 #include "maint/trepdata.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "data/eylerror.h"
 #include "data/tylclientdataset.h"
-#include "framework/txlsxexport.h"
+#include "data/txlsxexport.h"
 #include "framework/tyldbgrid.h"
 #include "framework/tylgridcx.h"
 #include "gridfixture.h"
