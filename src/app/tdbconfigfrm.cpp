@@ -1,5 +1,6 @@
 #include "app/tdbconfigfrm.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -9,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -69,6 +71,15 @@ TDBConfigFrm::TDBConfigFrm(QWidget* parent, bool afterFailure)
   providerRow->addWidget(ComboBox1, 1);
   layout->addLayout(providerRow);
 
+  // A connection string pasted here (the program's own form, a postgresql:// address or libpq
+  // key words) fills the fields of its provider.
+  auto* pasteRow = new QHBoxLayout;
+  pasteRow->addWidget(new QLabel(QStringLiteral("连接字符串"), this));
+  edtConnStr1 = NewEdit(this, "edtConnStr1");
+  edtConnStr1->setPlaceholderText(QStringLiteral("可粘贴, 如 postgresql://用户@服务器:5432/数据库"));
+  pasteRow->addWidget(edtConnStr1, 1);
+  layout->addLayout(pasteRow);
+
   auto* group = new QGroupBox(QStringLiteral("参数"), this);
   auto* groupLayout = new QVBoxLayout(group);
   Notebook1 = new QStackedWidget(group);
@@ -125,6 +136,10 @@ TDBConfigFrm::TDBConfigFrm(QWidget* parent, bool afterFailure)
   Notebook1->addWidget(yldip);
 
   auto* buttons = new QHBoxLayout;
+  btnTest1 = new QPushButton(QStringLiteral("测试连接(&T)"), this);
+  btnTest1->setObjectName(QStringLiteral("btnTest1"));
+  btnTest1->setAutoDefault(false);
+  buttons->addWidget(btnTest1);
   buttons->addStretch(1);
   Button1 = new QPushButton(QStringLiteral("确定(&Y)"), this);
   Button2 = new QPushButton(QStringLiteral("取消"), this);
@@ -141,6 +156,9 @@ TDBConfigFrm::TDBConfigFrm(QWidget* parent, bool afterFailure)
   connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { ComboBox1Select(); });
   connect(jetDefaultCheckBox1, &QCheckBox::toggled, this, [this] { jetDefaultCheckBox1Click(); });
   connect(jetFileButton1, &QPushButton::clicked, this, Guarded([this] { jetFileButton1Click(); }));
+  connect(btnTest1, &QPushButton::clicked, this, Guarded([this] { TestClick(); }));
+  connect(edtConnStr1, &QLineEdit::textChanged, this, [this] { ConnStrChanged(false); });
+  connect(edtConnStr1, &QLineEdit::editingFinished, this, [this] { ConnStrChanged(true); });
   connect(Button1, &QPushButton::clicked, this, &TDBConfigFrm::accept);
   connect(Button2, &QPushButton::clicked, this, &TDBConfigFrm::reject);
   THelpFrm::AddHelpKey(this, QStringLiteral("DBConfig"));
@@ -188,16 +206,43 @@ void TDBConfigFrm::jetFileButton1Click() {
   if (!file.isEmpty()) jetfileEdit1->setText(file);
 }
 
-bool TDBConfigFrm::Button1Click() {
+void TDBConfigFrm::ConnStrChanged(bool finished) {
+  const QString text = edtConnStr1->text().trimmed();
+  if (text.isEmpty()) return;
+  TConfiger read = *m_configer;
+  if (!CopyFields(read, false)) return;
+  if (!read.ReadConnectionText(text)) {
+    if (finished) ShowInfo(QStringLiteral("无法识别这个连接字符串, 请检查后重新粘贴, 或直接填写下面的参数."));
+    return;
+  }
+  // Shown in the fields; the text itself (it may hold a password) is not kept.
+  const QSignalBlocker block(edtConnStr1);
+  edtConnStr1->clear();
+  *m_configer = read;
+  FillFields();
+}
+
+void TDBConfigFrm::TestClick() {
+  TConfiger tried = *m_configer;
+  if (!CopyFields(tried, true)) return;
+  const QString connection = tried.ChosenConnectionString();
+  if (connection.isEmpty()) return;  // the broker did not answer; it said so
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const QString error = TDatabase::TryConnection(connection);
+  QApplication::restoreOverrideCursor();
+  ShowInfo(error.isEmpty() ? QStringLiteral("连接成功: %1").arg(TDatabase::Describe(connection)) : error);
+}
+
+bool TDBConfigFrm::CopyFields(TConfiger& c, bool checkPort) {
   bool portOk = false;
   const int port = mssqlPortEdit1->text().trimmed().toInt(&portOk);
   if (!portOk || port <= 0 || port > 65535) {
+    if (!checkPort) return false;
     ShowInfo(QStringLiteral("\"%1\" 不是有效的端口号.").arg(mssqlPortEdit1->text()));
     Notebook1->setCurrentIndex(0);
     mssqlPortEdit1->setFocus();
     return false;
   }
-  TConfiger& c = *m_configer;
   c.mssqlServer = mssqlServerEdit1->text().trimmed();
   c.mssqlPort = port;
   c.mssqlDb = mssqlDbEdit1->text().trimmed();
@@ -210,7 +255,12 @@ bool TDBConfigFrm::Button1Click() {
   c.dipUser = edtDipUser1->text().trimmed();
   c.defaultCon = jetDefaultCheckBox1->isChecked();
   c.providerIdx = ComboBox1->currentIndex();
-  c.Save();
+  return true;
+}
+
+bool TDBConfigFrm::Button1Click() {
+  if (!CopyFields(*m_configer, true)) return false;
+  m_configer->Save();
   return true;
 }
 

@@ -52,6 +52,8 @@ class TDBConfigFrm : public QDialog {
   TylEdit* jetPwEdit1 = nullptr;
   TylEdit* edtDipUrl1 = nullptr;
   TylEdit* edtDipUser1 = nullptr;
+  TylEdit* edtConnStr1 = nullptr;
+  QPushButton* btnTest1 = nullptr;
   QPushButton* Button1 = nullptr;
   QPushButton* Button2 = nullptr;
 
@@ -68,6 +70,12 @@ class TDBConfigFrm : public QDialog {
   // Copies the fields into the settings and saves them; false (after a message) keeps the
   // dialog open.
   bool Button1Click();
+  // Copies the fields into c; false for a port that is no port number (said when checkPort).
+  bool CopyFields(TConfiger& c, bool checkPort);
+  // "测试连接": tries the settings in the fields without saving them.
+  void TestClick();
+  // A pasted connection string fills the fields; finished: the user left the field.
+  void ConnStrChanged(bool finished);
 
   std::unique_ptr<TConfiger> m_configer;
 };

@@ -124,8 +124,7 @@ TmainFrm::TmainFrm(Tmall& mall, const QStringList& arguments, QWidget* parent)
   setObjectName(QStringLiteral("mainFrm"));
   SetPosition(poDesigned);
   SetMainForm(this);
-  setWindowTitle(QStringLiteral("%1 - %2").arg(QString::fromUtf16(ProductInfo::Title),
-                                               QString::fromUtf16(ProductInfo::Edition)));
+  ShowDatabaseInTitle();
   setWindowIcon(PubFrm().Icon32(0));
   resize(1024, 700);
 
@@ -232,7 +231,6 @@ void TmainFrm::CreateMenus() {
   QMenu* file = m_menuBar->addMenu(QStringLiteral("文件(&F)"));
   command(file, QStringLiteral("公司信息"), TMallCommand::CompanyInfo);
   command(file, QStringLiteral("操作员及权限"), TMallCommand::Operators);
-  file->addAction(QStringLiteral("选项设置"))->setEnabled(false);
   file->addAction(QStringLiteral("数据库连接设置"), this, Guarded([this] { EditConnection(); }));
   command(file, QStringLiteral("初始化数据..."), TMallCommand::ClearData);
   command(file, QStringLiteral("备份与恢复"), TMallCommand::BackupSettings);
@@ -375,9 +373,32 @@ QWidget* TmainFrm::CreateFooter() {
   lblHint2 = new QLabel(footer);
   lblHint2->setObjectName(QStringLiteral("lblHint2"));
   lblHint2->setStyleSheet(QStringLiteral("color: #3d5f86;"));
-  layout->addWidget(lblHint1);
+  // A standing reminder of the facade (company information not filled in) on the right.
+  lblReminder1 = new QLabel(footer);
+  lblReminder1->setObjectName(QStringLiteral("lblReminder1"));
+  lblReminder1->setStyleSheet(QStringLiteral("color: #b5480c;"));
+  lblReminder1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  lblReminder1->setText(m_mall.Reminder());
+  connect(&m_mall, &Tmall::ReminderChanged, lblReminder1, &QLabel::setText);
+  auto* row = new QHBoxLayout;
+  row->addWidget(lblHint1, 1);
+  row->addWidget(lblReminder1);
+  layout->addLayout(row);
   layout->addWidget(lblHint2);
   return footer;
+}
+
+void TmainFrm::ShowDatabaseInTitle() {
+  // The edition text names the single-workstation edition; on a server database the window says
+  // so instead, and the title names the database that is open.
+  QString edition = QString::fromUtf16(ProductInfo::Edition);
+  if (TheDatabase().IsConnected() && TheDatabase().IsSqlServer())
+    edition.replace(QStringLiteral("单机版"), QStringLiteral("网络版"));
+  const QString database = TheDatabase().IsConnected() ? TheDatabase().Description() : QString();
+  QString title = QStringLiteral("%1 - %2").arg(QString::fromUtf16(ProductInfo::Title), edition);
+  if (!database.isEmpty()) title += QStringLiteral(" - ") + database;
+  setWindowTitle(title);
+  if (lblVersion1) lblVersion1->setText(edition);
 }
 
 void TmainFrm::LoadButtonPictures() {
@@ -496,6 +517,7 @@ bool TmainFrm::Login(bool start) {
     return false;
   }
 
+  ShowDatabaseInTitle();
   m_items = TDesktop::Load(ActionNames(), CurrentOperator().LoginId);
   imgJxc1->ShowHover();
   emit imgJxc1->Clicked();

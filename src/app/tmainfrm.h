@@ -69,6 +69,7 @@ class TmainFrm : public TaFrm {
   QLabel* lblVersion1 = nullptr;
   QLabel* lblHint1 = nullptr;
   QLabel* lblHint2 = nullptr;
+  QLabel* lblReminder1 = nullptr;
   TylPopupMenu* PopupMenu1 = nullptr;
 
  signals:
@@ -88,6 +89,7 @@ class TmainFrm : public TaFrm {
   void UpdateAvailability();
   void BuildDesktop();
   void ShowHints();
+  void ShowDatabaseInTitle();
   void AddTool(QMenu* menu, const QString& caption, const QStringList& programs);
   void OpenTextFile(const QString& fileName, const QString& helpTopic);
 

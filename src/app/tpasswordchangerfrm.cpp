@@ -35,6 +35,8 @@ TPasswordChangerFrm::TPasswordChangerFrm(const QString& loginId, bool firstPassw
   edtPassword1->setEnabled(!firstPassword);
   edtNewPassword1 = edit("edtNewPassword1", true);
   edtNewPassword2 = edit("edtNewPassword2", true);
+  // Enter moves on from the fields above; in the confirmation, the last one, it confirms.
+  edtNewPassword2->SetTabOnEnter(false);
   form->addRow(QStringLiteral("当前用户"), edtUserId1);
   form->addRow(QStringLiteral("当前密码"), edtPassword1);
   form->addRow(QStringLiteral("新密码"), edtNewPassword1);

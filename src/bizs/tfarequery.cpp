@@ -164,13 +164,15 @@ QString TFareQuery::Statement(TDBParameters* params) {
     if (set("Bizdate2")) c += " and " + col_bizdate + "<=" + bind("Bizdate2_" + n, day("Bizdate2"));
     const QString key = w.FieldByName("Roomkey").AsString();
     if (!key.isEmpty()) {
-      // The door number exactly, or part of the name or telephone of any resident of the room.
+      // The door number exactly (with its unit and building when typed), or part of the name or
+      // telephone of any resident of the room.
       const QString pattern = TCustomWhere::ContainsPattern(key);
+      const QString room = TCustomWhere::RoomKeyMatch(
+          key, [&](const QString& name, const QVariant& value) { return bind(name + u'_' + n, value); });
       c += QStringLiteral(
-               " and (r.Name=%1 or exists(select 1 from checkins k where k.RoomId=r.Id and (k.Name like %2 "
+               " and (%1 or exists(select 1 from checkins k where k.RoomId=r.Id and (k.Name like %2 "
                "escape '\\' or k.Linktel like %3 escape '\\')))")
-               .arg(bind("Roomkey_" + n, key), bind("RoomkeyName_" + n, pattern),
-                    bind("RoomkeyTel_" + n, pattern));
+               .arg(room, bind("RoomkeyName_" + n, pattern), bind("RoomkeyTel_" + n, pattern));
     }
     for (const char* bound : {"Usepos1", "Usepos2"}) {
       if (!set(bound)) continue;

@@ -44,11 +44,11 @@ void TMeterposWhere::AndCommon(QString& cond, bool ofRoom) {
     AndInteger(cond, "RoomId", " and m.RoomId=%1");
     const QString key = FieldByName(QStringLiteral("Roomkey")).AsString();
     if (!key.isEmpty()) {
-      const QString exact = Bind("Roomkey", key);
+      const QString room =
+          RoomKeyMatch(key, [this](const QString& name, const QVariant& value) { return Bind(name, value); });
       const QString part = Bind("RoomkeyPart", ContainsPattern(key));
-      cond +=
-          QStringLiteral(" and (r.Name=%1 or n.Name like %2 escape '\\' or n.Linktel like %2 escape '\\')")
-              .arg(exact, part);
+      cond += QStringLiteral(" and (%1 or n.Name like %2 escape '\\' or n.Linktel like %2 escape '\\')")
+                  .arg(room, part);
     }
   } else {
     AndInteger(cond, "CommunityId", " and m.CommunityId=%1");

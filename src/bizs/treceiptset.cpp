@@ -25,13 +25,16 @@ QString TReceiptWhere::Condition() {
   AndInteger(c, QStringLiteral("HouseId"), QStringLiteral(" and h.Id=%1"));
   const QString key = FieldByName(QStringLiteral("Roomkey")).AsString();
   if (!key.isEmpty()) {
-    // The door number exactly, or part of the name or telephone of any resident of the room.
+    // The door number exactly (with its unit and building when typed), or part of the name or
+    // telephone of any resident of the room.
     const QString pattern = ContainsPattern(key);
+    const QString room =
+        RoomKeyMatch(key, [this](const QString& name, const QVariant& value) { return Bind(name, value); });
     c += QStringLiteral(
-             " and (r.Name=%1 or exists(select 1 from checkins k where k.RoomId=r.Id and (k.Name like %2 "
+             " and (%1 or exists(select 1 from checkins k where k.RoomId=r.Id and (k.Name like %2 "
              "escape "
              "'\\' or k.Linktel like %3 escape '\\')))")
-             .arg(Bind(QStringLiteral("Roomkey"), key), Bind(QStringLiteral("RoomkeyName"), pattern),
+             .arg(room, Bind(QStringLiteral("RoomkeyName"), pattern),
                   Bind(QStringLiteral("RoomkeyTel"), pattern));
   }
   AndText(c, QStringLiteral("Billman"), QStringLiteral(" and t.Billman=%1"));

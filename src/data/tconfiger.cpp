@@ -296,3 +296,110 @@ bool TConfiger::ConnectDatabase(TDatabase& db) {
   }
   return true;
 }
+
+QString TConfiger::ChosenConnectionString() {
+  switch (providerIdx) {
+    case ServerProvider:
+      return ServerConnectionString();
+    case BrokerProvider:
+      return FetchBrokerConnection();
+    default:
+      return defaultCon ? DefaultFileConnectionString(DefaultDatabaseFile()) : FileConnectionString();
+  }
+}
+
+namespace {
+
+// "key=value;" pairs, keys in lower case, values trimmed and without surrounding quotes.
+QHash<QString, QString> KeyValuePairs(const QString& text) {
+  QHash<QString, QString> out;
+  for (const QString& part : text.split(u';', Qt::SkipEmptyParts)) {
+    const qsizetype eq = part.indexOf(u'=');
+    if (eq <= 0) continue;
+    QString value = part.mid(eq + 1).trimmed();
+    if (value.size() >= 2 && (value.front() == u'\'' || value.front() == u'"') &&
+        value.back() == value.front())
+      value = value.mid(1, value.size() - 2);
+    out.insert(part.left(eq).trimmed().toLower(), value);
+  }
+  return out;
+}
+
+// libpq key words: key=value separated by blanks; a value in single quotes may hold blanks, with
+// \' and \\ for a quote and a backslash.
+QHash<QString, QString> LibpqPairs(const QString& text) {
+  QHash<QString, QString> out;
+  qsizetype at = 0;
+  const qsizetype n = text.size();
+  while (at < n) {
+    while (at < n && text.at(at).isSpace()) ++at;
+    const qsizetype eq = text.indexOf(u'=', at);
+    if (at >= n || eq < 0) break;
+    const QString key = text.mid(at, eq - at).trimmed().toLower();
+    at = eq + 1;
+    while (at < n && text.at(at).isSpace()) ++at;
+    QString value;
+    if (at < n && text.at(at) == u'\'') {
+      for (++at; at < n && text.at(at) != u'\''; ++at) {
+        if (text.at(at) == u'\\' && at + 1 < n) ++at;
+        value += text.at(at);
+      }
+      ++at;
+    } else {
+      while (at < n && !text.at(at).isSpace()) value += text.at(at++);
+    }
+    out.insert(key, value);
+  }
+  return out;
+}
+
+}  // namespace
+
+bool TConfiger::ReadConnectionText(const QString& pasted) {
+  const QString text = pasted.trimmed();
+  auto server = [this](const QString& host, int port, const QString& db, const QString& user,
+                       const QString& password) {
+    providerIdx = ServerProvider;
+    mssqlServer = host;
+    mssqlPort = port > 0 && port <= 65535 ? port : 5432;
+    mssqlDb = db;
+    mssqlUser = user;
+    mssqlPw = password;
+  };
+  if (text.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive) ||
+      text.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)) {
+    const QUrl url(text);
+    if (!url.isValid() || url.host().isEmpty()) return false;
+    server(url.host(), url.port(5432), url.path().mid(1), url.userName(), url.password());
+    return true;
+  }
+  if (text.contains(QLatin1String("provider="), Qt::CaseInsensitive)) {
+    const QHash<QString, QString> kv = KeyValuePairs(text);
+    const QString provider = kv.value(QStringLiteral("provider"));
+    if (provider.compare(QLatin1String(TDatabase::ServerProvider), Qt::CaseInsensitive) == 0) {
+      if (kv.value(QStringLiteral("data source")).isEmpty()) return false;
+      server(kv.value(QStringLiteral("data source")), kv.value(QStringLiteral("port")).toInt(),
+             kv.value(QStringLiteral("initial catalog")), kv.value(QStringLiteral("user id")),
+             kv.value(QStringLiteral("password")));
+      return true;
+    }
+    if (provider.compare(QLatin1String(TDatabase::LocalProvider), Qt::CaseInsensitive) == 0) {
+      const QString file = kv.value(QStringLiteral("data source"));
+      if (file.isEmpty()) return false;
+      providerIdx = FileProvider;
+      defaultCon = false;
+      jetfile = file;
+      return true;
+    }
+    return false;
+  }
+  if (text.contains(QLatin1String("host="), Qt::CaseInsensitive) ||
+      text.contains(QLatin1String("dbname="), Qt::CaseInsensitive)) {
+    const QHash<QString, QString> kv = LibpqPairs(text);
+    const QString host = kv.value(QStringLiteral("host"), QStringLiteral("localhost"));
+    server(host, kv.value(QStringLiteral("port")).toInt(), kv.value(QStringLiteral("dbname")),
+           kv.value(QStringLiteral("user")), kv.value(QStringLiteral("password")));
+    return true;
+  }
+  return false;
+}

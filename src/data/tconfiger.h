@@ -66,6 +66,14 @@ class TConfiger {
   // user agrees. Failures show their message and answer false.
   bool ConnectDatabase(TDatabase& db);
 
+  // Reads a pasted connection text into the settings: the program's own "Provider=...;Key=Value;"
+  // form (PostgreSQL or SQLite), a PostgreSQL address "postgresql://user:password@host:port/db"
+  // or libpq key words "host=... port=... dbname=... user=... password=...". False, with the
+  // settings untouched, for any other text.
+  bool ReadConnectionText(const QString& text);
+  // The connection string the current settings name, as a test of them would use it (the
+  // broker is asked for a broker's).
+  QString ChosenConnectionString();
   // Takes the provider and its settings from a connection string of either engine: a server string
   // fills the server fields, a local one chooses its file. Save writes them.
   void SetConnection(const QString& connectionString);

@@ -76,3 +76,62 @@ QString TCustomWhere::ContainsPattern(const QString& value) {
   pattern += u'%';
   return pattern;
 }
+
+namespace {
+
+bool IsBuildingEnd(QChar c) {
+  return c == u'楼' || c == u'栋' || c == u'幢' || c == u'座';
+}
+
+bool IsNumberPart(QChar c) {
+  return c.isDigit() || (c.unicode() < 128 && c.isLetter());
+}
+
+}  // namespace
+
+TCustomWhere::TRoomKey TCustomWhere::SplitRoomKey(const QString& key) {
+  QString text = key.trimmed();
+  text.remove(u' ');
+  TRoomKey parts;
+  parts.Room = text;
+  QString before;
+  QString room;
+  const qsizetype unitAt = text.lastIndexOf(QStringLiteral("单元"));
+  if (unitAt > 0) {
+    before = text.left(unitAt);
+    room = text.mid(unitAt + 2);
+    qsizetype start = before.size();
+    while (start > 0 && IsNumberPart(before.at(start - 1))) --start;
+    const QString unit = before.mid(start);
+    before.truncate(start);
+    if (unit.isEmpty()) return parts;
+    parts.Unit = unit;
+  } else {
+    qsizetype end = text.size();
+    while (end > 0 && !IsBuildingEnd(text.at(end - 1))) --end;
+    if (end == 0 || end == text.size()) return parts;
+    before = text.left(end);
+    room = text.mid(end);
+  }
+  if (!before.isEmpty() && !IsBuildingEnd(before.back())) return TRoomKey{{}, {}, text};
+  if (room.startsWith(u'-')) room.remove(0, 1);
+  if (room.isEmpty()) return TRoomKey{{}, {}, text};
+  parts.House = before;
+  parts.Room = room;
+  return parts;
+}
+
+QString TCustomWhere::RoomKeyMatch(const QString& key, const TBinder& bind) {
+  const TRoomKey parts = SplitRoomKey(key);
+  QString match = QStringLiteral("r.Name=") + bind(QStringLiteral("Roomkey"), parts.Room);
+  if (parts.Unit.isEmpty() && parts.House.isEmpty()) return match;
+  if (!parts.Unit.isEmpty()) {
+    const QString unit = parts.Unit.endsWith(QStringLiteral("单元")) ? parts.Unit.chopped(2) : parts.Unit;
+    match += QStringLiteral(" and (r.UnitNo=%1 or r.UnitNo=%2)")
+                 .arg(bind(QStringLiteral("RoomkeyUnit"), unit),
+                      bind(QStringLiteral("RoomkeyUnitName"), unit + QStringLiteral("单元")));
+  }
+  if (!parts.House.isEmpty())
+    match += QStringLiteral(" and h.Name=") + bind(QStringLiteral("RoomkeyHouse"), parts.House);
+  return u'(' + match + u')';
+}

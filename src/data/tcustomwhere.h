@@ -3,6 +3,8 @@
 #include "data/tdbparameter.h"
 #include "data/tylclientdataset.h"
 
+#include <functional>
+
 // A one-row filter object: its columns are the filter values of one record set; a null value
 // does not filter. The row stays in insert state for its whole life.
 //
@@ -38,6 +40,22 @@ class TCustomWhere : public TYlClientDataSet {
   // A like pattern that matches text holding value anywhere, with the pattern characters of the
   // value taken literally; the condition writes "<column> like :Name escape '\\'" for it.
   static QString ContainsPattern(const QString& value);
+
+  // A typed room key in its parts: a bare door number ("201"), the unit and the door number
+  // ("1单元201", "1单元-201"), or the building too ("2号楼1单元201", "2号楼201"); a building name
+  // ends in 楼, 栋, 幢 or 座. Unit and building are empty when not typed; a key that is none of
+  // these forms is all door number.
+  struct TRoomKey {
+    QString House;
+    QString Unit;
+    QString Room;
+  };
+  static TRoomKey SplitRoomKey(const QString& key);
+  // The condition on room r (of building h) that a typed key names: the door number, and the
+  // unit ("1" matches a stored "1" or "1单元") and the building name when typed. bind(name, value)
+  // binds a value and answers its placeholder.
+  using TBinder = std::function<QString(const QString& name, const QVariant& value)>;
+  static QString RoomKeyMatch(const QString& key, const TBinder& bind);
 
  protected:
   // Declares the filter columns (invisible, no caption), then call Start() once.

@@ -6,6 +6,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QUuid>
+#include <algorithm>
 
 #include "data/eylerror.h"
 #include "data/messageservice.h"
@@ -103,6 +104,17 @@ TDbFailure ClassifyFailure(const QSqlError& e, TSqlEngine engine) {
   return TDbFailure::Other;
 }
 
+// The server, port, database and login of a parsed server connection string.
+void SetServerLogin(QSqlDatabase& db, const QHash<QString, QString>& kv, int timeoutSeconds) {
+  db.setHostName(kv.value(QStringLiteral("data source")));
+  const int port = kv.value(QStringLiteral("port")).toInt();
+  if (port > 0) db.setPort(port);
+  db.setDatabaseName(kv.value(QStringLiteral("initial catalog")));
+  db.setUserName(kv.value(QStringLiteral("user id")));
+  db.setPassword(kv.value(QStringLiteral("password")));
+  db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(timeoutSeconds));
+}
+
 QString DriverMessage(const QSqlError& e) {
   QString m = e.databaseText().trimmed();
   if (m.isEmpty()) m = e.driverText().trimmed();
@@ -192,13 +204,7 @@ bool TDatabase::Connect(const QString& connectionString) {
   } else if (provider.compare(QLatin1String(ServerProvider), Qt::CaseInsensitive) == 0) {
     m_engine = TSqlEngine::PostgreSQL;
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
-    db.setHostName(kv.value(QStringLiteral("data source")));
-    const int port = kv.value(QStringLiteral("port")).toInt();
-    if (port > 0) db.setPort(port);
-    db.setDatabaseName(kv.value(QStringLiteral("initial catalog")));
-    db.setUserName(kv.value(QStringLiteral("user id")));
-    db.setPassword(kv.value(QStringLiteral("password")));
-    db.setConnectOptions(QStringLiteral("connect_timeout=120"));
+    SetServerLogin(db, kv, 120);
     if (!db.open()) error = DriverMessage(db.lastError());
   } else {
     error = provider.isEmpty() ? QStringLiteral("连接字符串未指定提供者")
@@ -348,6 +354,50 @@ QString TDatabase::GetProvider() const {
 
 QString TDatabase::GetDataSource() const {
   return ConnectionValue(m_connectionString, QStringLiteral("Data Source"));
+}
+
+QString TDatabase::Describe(const QString& connectionString) {
+  if (connectionString.isEmpty()) return {};
+  const QString source = ConnectionValue(connectionString, QStringLiteral("Data Source"));
+  if (ConnectionValue(connectionString, QStringLiteral("Provider")) == QLatin1String(LocalProvider))
+    return QStringLiteral("本地数据库文件 ") + QDir::toNativeSeparators(source);
+  QString server = source;
+  const QString port = ConnectionValue(connectionString, QStringLiteral("Port"));
+  if (!port.isEmpty()) server += u':' + port;
+  return QStringLiteral("服务器 ") + server + QStringLiteral(" 数据库 ") +
+         ConnectionValue(connectionString, QStringLiteral("Initial Catalog"));
+}
+
+QString TDatabase::TryConnection(const QString& connectionString, int timeoutSeconds) {
+  const QHash<QString, QString> kv = ParseConnectionString(connectionString);
+  const QString provider = kv.value(QStringLiteral("provider"));
+  const QString name = QStringLiteral("ylfms-try-") + QUuid::createUuid().toString(QUuid::Id128);
+  QString error;
+  {
+    QSqlDatabase db;
+    if (provider.compare(QLatin1String(LocalProvider), Qt::CaseInsensitive) == 0) {
+      const QString file = kv.value(QStringLiteral("data source"));
+      if (file.isEmpty()) return QStringLiteral("未指定数据库文件.");
+      if (!QFileInfo::exists(file))
+        return QStringLiteral("数据库文件 %1 不存在, 程序启动时会询问是否创建它.")
+            .arg(QDir::toNativeSeparators(file));
+      const QString damage = LocalFileDamage(file);
+      if (!damage.isEmpty()) return damage;
+      db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+      db.setDatabaseName(file);
+      db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    } else if (provider.compare(QLatin1String(ServerProvider), Qt::CaseInsensitive) == 0) {
+      db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+      SetServerLogin(db, kv, std::max(1, timeoutSeconds));
+    } else {
+      return provider.isEmpty() ? QStringLiteral("连接字符串未指定提供者.")
+                                : QStringLiteral("不支持的提供者: ") + provider;
+    }
+    if (!db.open()) error = QStringLiteral("连接时失败,提示如下:\r\n%1").arg(DriverMessage(db.lastError()));
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(name);
+  return error;
 }
 
 bool TDatabase::IsSqlServer() const {

@@ -59,6 +59,14 @@ class TDatabase {
   QString GetProvider() const;
   QString GetDataSource() const;
   bool IsSqlServer() const;  // a server database: every provider but the local file
+  // Which database is open, for people: "本地数据库文件 <file>" or "服务器 <host>:<port> 数据库 <name>";
+  // empty when none is.
+  QString Description() const { return Describe(m_connectionString); }
+  static QString Describe(const QString& connectionString);
+  // Tries a connection string on a connection of its own, leaving this one alone, and answers
+  // empty text when it opens, else the reason for people. A local file is only opened, never
+  // created or changed; a server gets timeoutSeconds to answer.
+  static QString TryConnection(const QString& connectionString, int timeoutSeconds = 10);
   TSqlEngine Engine() const { return m_engine; }
 
   QString DateLiteral(const QDateTime& value) const;

@@ -90,14 +90,17 @@ QString TDataExport::HtmlCell(const QString& value) {
 void TDataExport::WriteSeparated(const TDataTable& table, const QVector<TExportColumn>& columns,
                                  QChar separator, const QString& fileName, const TProgress& progress) {
   TExportFile file(fileName);
+  const bool trailing = separator != u',';
   QString line;
   for (const TExportColumn& c : columns) line += SeparatedCell(c.Caption, separator) + separator;
+  if (!trailing) line.chop(columns.isEmpty() ? 0 : 1);
   file.Line(line);
   const int total = table.Active() ? table.RecordCount() : 0;
   for (int row = 0; row < total; ++row) {
     line.clear();
     for (const TExportColumn& c : columns)
       line += SeparatedCell(CellText(table, row, c.Field), separator) + separator;
+    if (!trailing) line.chop(columns.isEmpty() ? 0 : 1);
     file.Line(line);
     Report(progress, row + 1, total);
   }

@@ -26,9 +26,10 @@ class TDataExport {
   using TProgress = std::function<void(int done, int total)>;
 
   // Separated text: a caption line, then one line per row; every caption and value is followed by
-  // the separator, the last one of a line too. A value holding the separator, a double quote or
-  // a line break is written between double quotes with its quotes doubled, so that it stays one
-  // cell; every other value is written unchanged.
+  // the separator, in tab-separated text the last one of a line too. Comma-separated lines end
+  // with their last value: a trailing comma reads as one more, empty column. A value holding the separator, a
+  // double quote or a line break is written between double quotes with its quotes doubled, so that it stays
+  // one cell; every other value is written unchanged.
   static void WriteSeparated(const TDataTable& table, const QVector<TExportColumn>& columns, QChar separator,
                              const QString& fileName, const TProgress& progress = {});
 

@@ -1,6 +1,7 @@
 #include "data/tdesktop.h"
 
 #include <QHash>
+#include <QSet>
 
 #include "data/tdatabase.h"
 #include "data/trecordset.h"
@@ -48,7 +49,19 @@ RListItems TDesktop::Load(const QStringList& names, const QString& loginId) {
   TRecordSet rs;
   rs.Open(QStringLiteral("select Menus from operator where LoginId=:LoginId"),
           {MakeParam("LoginId", loginId)});
-  return FromText(names, rs.IsEmpty() ? QString() : rs.Fields(0).AsString());
+  const QString text = rs.IsEmpty() ? QString() : rs.Fields(0).AsString();
+  RListItems items = FromText(names, text);
+  // An icon the stored text does not mention (every icon of a new operator) takes its place in the
+  // tidy arrangement instead of the common corner, so that no two icons start on one spot.
+  QSet<QString> stored;
+  for (const QString& line : text.split(QStringLiteral("\r\n"))) {
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq > 0) stored.insert(line.left(eq));
+  }
+  const RListItems arranged = Arranged(items);
+  for (int i = 0; i < items.size(); ++i)
+    if (!stored.contains(items.at(i).Name)) items[i] = arranged.at(i);
+  return items;
 }
 
 void TDesktop::Save(const RListItems& items, const QString& loginId) {

@@ -25,7 +25,8 @@ class TDesktop {
   // The value of one line's right side as a position.
   static void ReadPosition(const QString& value, int* x, int* y);
 
-  // FromText over the stored Menus of that operator.
+  // FromText over the stored Menus of that operator; a name without a line of its own there (every
+  // name for a new operator) takes its place in the Arranged layout instead of 10,10.
   static RListItems Load(const QStringList& names, const QString& loginId);
   // Stores the arrangement for that operator. Throws EDatabaseError.
   static void Save(const RListItems& items, const QString& loginId);

@@ -8,6 +8,7 @@
 #include "framework/tyledit.h"
 #include "framework/tylmemo.h"
 #include "maint/tcompany.h"
+#include "maint/tkeyvalue2.h"
 
 TCompanyInfoFrm::TCompanyInfoFrm(QWidget* parent) : TADlgFrm(parent) {
   setObjectName(QStringLiteral("CompanyInfoFrm"));
@@ -83,9 +84,25 @@ bool TCompanyInfoFrm::Edit(TCompany& company, bool readOnly, QWidget* parent) {
 }
 
 void TCompanyInfoFrm::Register(Tmall& mall) {
-  mall.Register(TMallCommand::CompanyInfo, [] { Edit(TheCompany(), false, TaFrm::MainForm()); });
+  mall.Register(TMallCommand::CompanyInfo, [&mall] {
+    Edit(TheCompany(), false, TaFrm::MainForm());
+    if (TheCompany().HasName()) mall.SetReminder({});
+  });
   mall.AddStartupStep([] { TheCompany().Load(); });
+  // Without a company name, the operator who may set it is asked once (the first start); later
+  // starts only remind in the main window's footer.
   mall.AddMainShownStep([&mall] {
-    if (CurrentOperator().HasRight(Rights::CompanyInfo) && !TheCompany().HasName()) mall.OpenCompanyInfo();
+    if (!CurrentOperator().HasRight(Rights::CompanyInfo) || TheCompany().HasName()) {
+      mall.SetReminder({});
+      return;
+    }
+    TKeyValue2 settings;
+    if (!settings.CompanyAsked()) {
+      settings.SetCompanyAsked(true);
+      mall.OpenCompanyInfo();
+    }
+    if (!TheCompany().HasName())
+      mall.SetReminder(QStringLiteral(
+          "公司信息尚未填写, 请从\"文件\"菜单的\"公司信息\"中填写, 单据和报表的抬头会用到它."));
   });
 }

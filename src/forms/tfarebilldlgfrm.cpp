@@ -16,7 +16,7 @@ constexpr int ItemRole = Qt::UserRole;
 
 TFareBillDlgFrm::TFareBillDlgFrm(QWidget* parent) : TADlgFrm(parent) {
   setObjectName(QStringLiteral("FareBillDlgFrm"));
-  setWindowTitle(QStringLiteral("新建"));
+  setWindowTitle(QStringLiteral("生成物业费"));
   auto* form = new QFormLayout(Body());
   edtFare1 = new QComboBox(this);
   edtFare1->setObjectName(QStringLiteral("edtFare1"));

@@ -244,7 +244,7 @@ bool TFareBillFrm::SaveClick() {
   }
   ShowMaster();
   StoredState();
-  Messages().Ask(QStringLiteral("ok"), IMessageService::TIcon::Information, IMessageService::TButtons::Ok);
+  ShowInfo(QStringLiteral("保存成功!"));
   return true;
 }
 

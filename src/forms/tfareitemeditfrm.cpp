@@ -33,7 +33,7 @@ TFareitemEditFrm::TFareitemEditFrm(QWidget* parent) : TRecordDlgFrm(parent) {
   edtPeriod1->setObjectName(QStringLiteral("edtPeriod1"));
   edtFineRate1 = TextInput(body, QStringLiteral("edtFineRate1"), 0, etNumber);
   lblFineRateHint1 = InfoLabel(body, QStringLiteral("lblFineRateHint1"));
-  lblFineRateHint1->setText(QStringLiteral("(0~1, 0为不收取滞纳金)"));
+  lblFineRateHint1->setText(QStringLiteral("(每天的百分数, 如0.05即每天0.05%, 0为不收取滞纳金)"));
   edtNotes1 = TextInput(body, QStringLiteral("edtNotes1"), 50);
 
   auto* priceRow = new QHBoxLayout;
@@ -69,7 +69,12 @@ TFareitemEditFrm::TFareitemEditFrm(QWidget* parent) : TRecordDlgFrm(parent) {
        [this](RFareItem& r) {
          if (edtPeriod1->Month() > 0) r.Periods = edtPeriod1->Month();
        });
-  number(edtFineRate1, &RFareItem::FineRate);
+  // The rate is stored as a fraction and shown and typed as the percentage its caption names.
+  Bind([this](const RFareItem& r) { edtFineRate1->SetAsDouble(FineRatePercent(r.FineRate.toDouble())); },
+       [this](RFareItem& r) {
+         const QVariant typed = edtFineRate1->AsVariant();
+         r.FineRate = typed.isNull() ? typed : QVariant(FineRateFraction(typed.toDouble()));
+       });
   Bind(edtNotes1, &RFareItem::Notes);
   Bind([this](const RFareItem& r) { m_prices = r.Prices; }, [this](RFareItem& r) { r.Prices = m_prices; });
 
@@ -102,7 +107,7 @@ void TFareitemEditFrm::EditPrices() {
 
 TFarePriceListFrm::TFarePriceListFrm(QWidget* parent) : TADlgFrm(parent) {
   setObjectName(QStringLiteral("FarePriceListFrm"));
-  setWindowTitle(QStringLiteral("费用项目"));
+  setWindowTitle(QStringLiteral("阶梯价格"));
   QWidget* body = Body();
   auto* layout = new QVBoxLayout(body);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -170,7 +175,7 @@ bool TFarePriceListFrm::OkQuery() {
 
 TFarePriceEditFrm::TFarePriceEditFrm(QWidget* parent) : TRecordDlgFrm(parent) {
   setObjectName(QStringLiteral("FarePriceEditFrm"));
-  setWindowTitle(QStringLiteral("费用项目"));
+  setWindowTitle(QStringLiteral("阶梯价格区间"));
   QWidget* body = Body();
   auto* form = new QFormLayout(body);
   edtPosA1 = TextInput(body, QStringLiteral("edtPosA1"), 0, etNumber);

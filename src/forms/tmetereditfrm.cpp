@@ -15,7 +15,7 @@
 
 TMeterEditFrm::TMeterEditFrm(QWidget* parent) : TRecordDlgFrm(parent) {
   setObjectName(QStringLiteral("MeterEditFrm"));
-  setWindowTitle(QStringLiteral("新建"));
+  setWindowTitle(QStringLiteral("新建仪表"));
   QWidget* body = Body();
   auto* form = new QFormLayout(body);
 
@@ -105,7 +105,7 @@ TMeterEditFrm::TMeterEditFrm(QWidget* parent) : TRecordDlgFrm(parent) {
 }
 
 void TMeterEditFrm::Loaded(const RMeter& r) {
-  setWindowTitle(r.Id > 0 ? QStringLiteral("修改") : QStringLiteral("新建"));
+  setWindowTitle(r.Id > 0 ? QStringLiteral("修改仪表") : QStringLiteral("新建仪表"));
   const bool roomMeter = r.RoomId.isValid() && !r.RoomId.isNull();
   // A new meter starts as a room meter.
   (roomMeter || r.Id <= 0 ? RadioButton1 : RadioButton2)->setChecked(true);

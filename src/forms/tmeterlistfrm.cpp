@@ -29,6 +29,9 @@ TMeterListFrm::TMeterListFrm(QWidget* parent) : TListFrm(true, parent) {
   SetList(*MeterList, DBGrid1, buttons);
   TMeterList* list = MeterList;
   Pane1->FollowTree(MeterList->Where(), [list] { list->Open(); });
+  // Every meter until a node of the tree narrows the list, so the window never opens empty.
+  MeterList->Where()->Reset();
+  MeterList->Open();
   setTabOrder(TreeView1, DBGrid1);
   TreeView1->setFocus();
 }

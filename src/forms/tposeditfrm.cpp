@@ -1,13 +1,17 @@
 #include "forms/tposeditfrm.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QStackedWidget>
+#include <QStringListModel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -22,6 +26,7 @@
 #include "framework/tmall.h"
 #include "framework/tyldatetimepicker.h"
 #include "framework/tyledit.h"
+#include "objs/tmeterset.h"
 #include "uis/tcombobox.h"
 #include "uis/tdbgrid.h"
 #include "uis/tmeterpicklist.h"
@@ -117,9 +122,10 @@ void TPosEditFrm::BuildRoomPanel() {
   edtFare1 = new TylComboBox(pnlPrivate1);
   edtFare1->setObjectName(QStringLiteral("edtFare1"));
   FillMeteredItems(edtFare1);
+  // The meter number is typed (completed from the numbers of the chosen fee item) or picked.
   edtMeter1 = new QLineEdit(pnlPrivate1);
   edtMeter1->setObjectName(QStringLiteral("edtMeter1"));
-  edtMeter1->setReadOnly(true);
+  edtMeter1->setPlaceholderText(QStringLiteral("输入表号或点 ... 选择"));
   btnMeter1 = new QToolButton(pnlPrivate1);
   btnMeter1->setObjectName(QStringLiteral("btnMeter1"));
   btnMeter1->setText(QStringLiteral("..."));
@@ -173,13 +179,19 @@ void TPosEditFrm::BuildRoomPanel() {
   Pages1->addWidget(pnlPrivate1);
 
   connect(btnMeter1, &QToolButton::clicked, this, Guarded([this] { PickMeter(); }));
+  m_codes = new QCompleter(this);
+  m_codes->setCaseSensitivity(Qt::CaseInsensitive);
+  m_codes->setModel(new QStringListModel(m_codes));
+  edtMeter1->setCompleter(m_codes);
+  connect(edtFare1, &QComboBox::currentIndexChanged, this, [this] { m_codesLoaded = false; });
   connect(edtThePos1, &QLineEdit::textChanged, this, [this] { Recalculate(); });
   connect(edtPrePos1, &QLineEdit::textChanged, this, [this] { Recalculate(); });
   connect(Button5, &QPushButton::clicked, this,
           Guarded([this] { edtReadman1->EditPickList(TPickListSet::Employee); }));
   connect(Button1, &QPushButton::clicked, this, Guarded([this] { Confirm(); }));
   connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-  setTabOrder(edtFare1, btnMeter1);
+  setTabOrder(edtFare1, edtMeter1);
+  setTabOrder(edtMeter1, btnMeter1);
   setTabOrder(btnMeter1, edtPrePos1);
   setTabOrder(edtPrePos1, edtThePos1);
   setTabOrder(edtThePos1, edtReadman1);
@@ -188,6 +200,10 @@ void TPosEditFrm::BuildRoomPanel() {
   setTabOrder(edtPayline1, edtSkip1);
   setTabOrder(edtSkip1, Button1);
   setTabOrder(Button1, Button2);
+  // Enter moves through the fields and, from the last one, confirms.
+  for (QWidget* w : std::initializer_list<QWidget*>{edtFare1, edtMeter1, edtPrePos1, edtThePos1, edtReadman1,
+                                                    edtReadTime1, edtPayline1})
+    w->installEventFilter(this);
 }
 
 void TPosEditFrm::BuildPublicPanel() {
@@ -279,6 +295,56 @@ void TPosEditFrm::BuildPublicPanel() {
   setTabOrder(edtPayline2, ShareGrid1);
   setTabOrder(ShareGrid1, btnOk21);
   setTabOrder(btnOk21, Button4);
+  for (QWidget* w : std::initializer_list<QWidget*>{edtItem21, edtPrePos2, edtThePos2, edtUsePos2, edtPrice2,
+                                                    edtFund2, edtReadman2, edtReadTime2, edtPayline2})
+    w->installEventFilter(this);
+}
+
+bool TPosEditFrm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == edtMeter1 && event->type() == QEvent::FocusIn) RunCommand([this] { LoadMeterCodes(); });
+  if (event->type() != QEvent::KeyPress) return TaFrm::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+      (key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)).toInt() != 0)
+    return TaFrm::eventFilter(watched, event);
+  // A completion list that is open takes Enter itself.
+  if (watched == edtMeter1 && m_codes->popup() && m_codes->popup()->isVisible()) return false;
+  if (watched == edtPayline1) {
+    Button1->click();
+  } else if (watched == edtPayline2) {
+    btnOk21->click();
+  } else if (watched == edtMeter1) {
+    RunCommand([this] { MeterTyped(); });
+  } else {
+    focusNextChild();
+  }
+  return true;
+}
+
+void TPosEditFrm::MeterTyped() {
+  const QString code = edtMeter1->text().trimmed();
+  if (code.isEmpty()) {
+    focusNextChild();
+    return;
+  }
+  if (code == m_record.MeterCode && m_record.MeterId.toInt() > 0) {
+    edtThePos1->setFocus();
+    return;
+  }
+  RMeter meter;
+  if (!TMeterSet::FindByCode(code, ChosenItem(), false, meter)) {
+    ShowInfo(QStringLiteral("没有表号为 %1 的住户仪表, 请重新输入或点 ... 选择.").arg(code));
+    edtMeter1->selectAll();
+    return;
+  }
+  StartReading(meter);
+  edtThePos1->setFocus();
+}
+
+void TPosEditFrm::LoadMeterCodes() {
+  if (m_codesLoaded) return;
+  m_codesLoaded = true;
+  static_cast<QStringListModel*>(m_codes->model())->setStringList(TMeterSet::Codes(ChosenItem(), false));
 }
 
 bool TPosEditFrm::RunNew(TMode mode, const TSaveHandler<RMeterpos>& save, QWidget* parent, bool modal) {

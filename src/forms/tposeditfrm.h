@@ -7,6 +7,7 @@
 #include "objs/tmeterset.h"
 
 class QCheckBox;
+class QCompleter;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -91,6 +92,11 @@ class TPosEditFrm : public TaFrm {
   bool IsPublic() const { return m_mode == TMode::NewPublic || m_mode == TMode::EditPublic; }
   // A form for new readings: modal (true when one was saved) or an ordinary window freed on close.
   static bool RunNew(TMode mode, const TSaveHandler<RMeterpos>& save, QWidget* parent, bool modal);
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  // Enter in the meter number: the meter of the typed number starts its reading.
+  void MeterTyped();
+  // The numbers the meter field completes, read when it first gets the focus for a fee item.
+  void LoadMeterCodes();
   void BuildRoomPanel();
   void BuildPublicPanel();
   void SetEditable(bool editable);
@@ -108,6 +114,8 @@ class TPosEditFrm : public TaFrm {
   RMeterpos m_record;
   RFareItem m_item;
   bool m_saved = false;
+  QCompleter* m_codes = nullptr;
+  bool m_codesLoaded = false;
   // While a record is put into the boxes: its stored amounts and shares are shown as they are,
   // nothing is recalculated.
   bool m_showing = false;

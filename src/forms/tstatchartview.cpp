@@ -4,9 +4,11 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QFontMetrics>
 #include <QHorizontalStackedBarSeries>
 #include <QLegend>
 #include <QLineSeries>
+#include <QPainter>
 #include <QPixmap>
 #include <QValueAxis>
 #include <algorithm>
@@ -174,7 +176,29 @@ void TStatChartView::ShowHouseStack(const THouseStack& stack, int limit) {
   chart->legend()->setAlignment(Qt::AlignRight);
 }
 
-bool TStatChartView::SavePng(const QString& fileName) {
-  const QPixmap picture = grab();
-  return !picture.isNull() && picture.save(fileName, "PNG");
+bool TStatChartView::SavePng(const QString& fileName, const QStringList& heading) {
+  const QPixmap chart = grab();
+  if (chart.isNull()) return false;
+  if (heading.isEmpty()) return chart.save(fileName, "PNG");
+  // The heading above the chart, so that the picture says what it shows on its own.
+  const QFont first = Sized(font(), 14, true);
+  const QFont rest = Sized(font(), 10);
+  const int margin = 12;
+  int height = margin;
+  for (int i = 0; i < heading.size(); ++i) height += QFontMetrics(i == 0 ? first : rest).height() + 4;
+  QPixmap picture(chart.width(), chart.height() + height);
+  picture.fill(Qt::white);
+  QPainter painter(&picture);
+  int y = margin;
+  for (int i = 0; i < heading.size(); ++i) {
+    painter.setFont(i == 0 ? first : rest);
+    painter.setPen(i == 0 ? QColor(0x1b, 0x3a, 0x5c) : QColor(0x44, 0x44, 0x44));
+    const int lineHeight = QFontMetrics(painter.font()).height();
+    painter.drawText(QRect(margin, y, chart.width() - 2 * margin, lineHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter, heading.at(i));
+    y += lineHeight + 4;
+  }
+  painter.drawPixmap(0, height, chart);
+  painter.end();
+  return picture.save(fileName, "PNG");
 }

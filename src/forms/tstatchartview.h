@@ -24,8 +24,9 @@ class TStatChartView : public QChartView {
   void ShowEmpty(const QString& text);
   bool IsEmpty() const;
 
-  // Writes the chart as shown into a PNG file; false when it could not be written.
-  bool SavePng(const QString& fileName);
+  // Writes the chart as shown into a PNG file, under the heading lines when given (the first one
+  // larger, as a title); false when it could not be written.
+  bool SavePng(const QString& fileName, const QStringList& heading = {});
 
   // The captions of the collection chart's bar sets, in order.
   static QStringList CollectionSets();

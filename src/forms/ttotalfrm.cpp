@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include "data/messageservice.h"
@@ -23,6 +22,7 @@
 #include "framework/tyldatetimepicker.h"
 #include "framework/tyldbgrid.h"
 #include "framework/tyltoolbar.h"
+#include "maint/tsavefolder.h"
 #include "tots/tstatset.h"
 #include "uis/tcombobox.h"
 
@@ -316,12 +316,23 @@ void TTotalFrm::SaveChart() {
   if (!ChartShown()) return;
   // A chart takes the figures out of the program, as an export does.
   CurrentOperator().CheckRight(Rights::Export);
-  const QString file =
-      AskSaveFileName(this, QStringLiteral("PNG 图片(*.png)"), QStringLiteral("png"),
-                      QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                          .filePath(windowTitle() + ".png"));
+  // The picture names what it shows: the screen, the community (and building) and the period.
+  const QString place = edtCommunity1->currentIndex() < 0 ? QStringLiteral("全部小区")
+                        : edtHouse1->currentIndex() < 0
+                            ? edtCommunity1->currentText()
+                            : edtCommunity1->currentText() + QStringLiteral(" ") + edtHouse1->currentText();
+  const bool from = edtBizdate1->Checked();
+  const bool to = edtBizdate2->Checked();
+  const QString day1 = edtBizdate1->AsDate().toString(QStringLiteral("yyyy-MM-dd"));
+  const QString day2 = edtBizdate2->AsDate().toString(QStringLiteral("yyyy-MM-dd"));
+  const QString period = from && to ? QStringLiteral("%1 至 %2").arg(day1, day2)
+                         : from     ? QStringLiteral("%1 起").arg(day1)
+                         : to       ? QStringLiteral("至 %1").arg(day2)
+                                    : QStringLiteral("全部日期");
+  const QString file = AskSaveFileName(this, QStringLiteral("PNG 图片(*.png)"), QStringLiteral("png"),
+                                       QDir(DefaultSaveFolder()).filePath(windowTitle() + ".png"));
   if (file.isEmpty()) return;
-  if (!Chart1->SavePng(file))
+  if (!Chart1->SavePng(file, {windowTitle(), QStringLiteral("小区: %1    期间: %2").arg(place, period)}))
     Messages().Ask(QStringLiteral("图表没有保存. 请检查文件位置是否可以写入:\r\n%1").arg(file),
                    IMessageService::TIcon::Error, IMessageService::TButtons::Ok);
 }

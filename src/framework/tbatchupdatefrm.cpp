@@ -11,7 +11,7 @@
 
 TBatchUpdateFrm::TBatchUpdateFrm(const QVector<TField>& fields, QWidget* parent)
     : QDialog(parent), m_fields(fields) {
-  setWindowTitle(QStringLiteral("修改"));
+  setWindowTitle(QStringLiteral("批量修改"));
   THelpFrm::AddHelpKey(this, QStringLiteral("BatchUpdate"));
   auto* group = new QGroupBox(QStringLiteral("批量更新"), this);
   m_field = new QComboBox(group);

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <iterator>
 
 #include "data/eylerror.h"
 #include "data/messageservice.h"
@@ -22,6 +23,7 @@
 #include "framework/tfixedrows.h"
 #include "framework/thelpfrm.h"
 #include "framework/tshellopen.h"
+#include "data/txlsxexport.h"
 
 namespace {
 
@@ -36,7 +38,13 @@ const TFormatInfo Formats[] = {
     {"Microsoft Excel电子表格 (*.xls)", "xls", "Microsoft Excel 电子表格 (*.xls)"},
     {"网页 (*.html)", "html", "网页文件(*.htm *.html)"},
     {"CSV文件 (*.csv)", "csv", "CSV文件(*.csv)"},
+    {"Excel 工作簿 (*.xlsx)", "xlsx", "Excel 工作簿(*.xlsx)"},
 };
+constexpr int FormatCount = int(std::size(Formats));
+// The workbook comes first: it is what a spreadsheet can sort and add up.
+constexpr int FormatOrder[] = {TDataExporterFrm::XlsxFormat, TDataExporterFrm::TextFormat,
+                               TDataExporterFrm::ExcelTextFormat, TDataExporterFrm::HtmlFormat,
+                               TDataExporterFrm::CsvFormat};
 
 constexpr int FieldRole = Qt::UserRole;
 
@@ -92,13 +100,17 @@ QWidget* TDataExporterFrm::CreateColumnsPage() {
   m_chosen = new QListWidget(page);
   FixRowHeights(m_available);
   FixRowHeights(m_chosen);
+  // Every field with a caption, hidden ones too; a field without one is an inner key that means
+  // nothing to the reader of the file.
   if (m_table)
     for (int f = 0; f < m_table->FieldCount(); ++f) {
       const TFieldDef& def = m_table->FieldDef(f);
-      auto* item = new QListWidgetItem(def.Caption.isEmpty() ? def.Name : def.Caption, m_available);
+      if (def.Caption.trimmed().isEmpty()) continue;
+      auto* item = new QListWidgetItem(def.Caption, m_available);
       item->setData(FieldRole, f);
     }
   m_add = new QPushButton(QStringLiteral(" >"), page);
+  m_addAll = new QPushButton(QStringLiteral("全选"), page);
   m_remove = new QPushButton(QStringLiteral("< "), page);
   m_upBtn = new QPushButton(QStringLiteral("上移"), page);
   m_downBtn = new QPushButton(QStringLiteral("下移"), page);
@@ -116,6 +128,7 @@ QWidget* TDataExporterFrm::CreateColumnsPage() {
   middle->addStretch();
   middle->addWidget(m_add);
   middle->addWidget(m_remove);
+  middle->addWidget(m_addAll);
   middle->addStretch();
   grid->addLayout(middle, 1, 1);
   grid->addWidget(m_chosen, 1, 2);
@@ -128,12 +141,14 @@ QWidget* TDataExporterFrm::CreateColumnsPage() {
   grid->addWidget(note, 2, 0, 1, 4);
   setTabOrder(m_available, m_add);
   setTabOrder(m_add, m_remove);
-  setTabOrder(m_remove, m_chosen);
+  setTabOrder(m_remove, m_addAll);
+  setTabOrder(m_addAll, m_chosen);
   setTabOrder(m_chosen, m_upBtn);
   setTabOrder(m_upBtn, m_downBtn);
 
   connect(m_add, &QPushButton::clicked, this, &TDataExporterFrm::AddClick);
   connect(m_remove, &QPushButton::clicked, this, &TDataExporterFrm::RemoveClick);
+  connect(m_addAll, &QPushButton::clicked, this, &TDataExporterFrm::AddAllClick);
   connect(m_upBtn, &QPushButton::clicked, this, [this] { MoveChosen(-1); });
   connect(m_downBtn, &QPushButton::clicked, this, [this] { MoveChosen(1); });
   connect(m_available, &QListWidget::itemDoubleClicked, this, &TDataExporterFrm::AddClick);
@@ -148,7 +163,7 @@ QWidget* TDataExporterFrm::CreateOutputPage() {
   auto* formatBox = new QGroupBox(QStringLiteral("输出格式"), page);
   auto* formatLayout = new QVBoxLayout(formatBox);
   m_formats = new QButtonGroup(this);
-  for (int i = 0; i < 4; ++i) {
+  for (int i : FormatOrder) {
     auto* radio = new QRadioButton(QString::fromUtf8(Formats[i].Caption), formatBox);
     m_formats->addButton(radio, i);
     formatLayout->addWidget(radio);
@@ -188,7 +203,7 @@ void TDataExporterFrm::SetFormat(int format) {
 }
 
 void TDataExporterFrm::FormatChosen(int format) {
-  if (format < 0 || format > 3) return;
+  if (format < 0 || format >= FormatCount) return;
   m_filter = QString::fromUtf8(Formats[format].Filter);
   m_extension = QString::fromLatin1(Formats[format].Extension);
   if (!m_fileName->text().isEmpty()) m_fileName->setText(ChangeFileExt(m_fileName->text(), m_extension));
@@ -260,6 +275,9 @@ bool TDataExporterFrm::Export() {
       case HtmlFormat:
         TDataExport::WriteHtml(*m_table, columns, file, progress.Callback());
         break;
+      case XlsxFormat:
+        TXlsxExport::Write(*m_table, columns, file, progress.Callback());
+        break;
       default:
         TDataExport::WriteSeparated(*m_table, columns, u',', file, progress.Callback());
         break;
@@ -287,6 +305,14 @@ void TDataExporterFrm::MoveEntry(QListWidget* from, QListWidget* to) {
 
 void TDataExporterFrm::AddClick() {
   MoveEntry(m_available, m_chosen);
+  UpdateButtons();
+}
+
+void TDataExporterFrm::AddAllClick() {
+  while (m_available->count() > 0) {
+    m_available->setCurrentRow(0);
+    MoveEntry(m_available, m_chosen);
+  }
   UpdateButtons();
 }
 
@@ -322,6 +348,7 @@ void TDataExporterFrm::SetSelectedFields(const QString& captions) {
 void TDataExporterFrm::UpdateButtons() {
   const bool chosenSelected = m_chosen->currentRow() >= 0;
   m_add->setEnabled(m_available->count() > 0 && m_available->currentRow() >= 0);
+  m_addAll->setEnabled(m_available->count() > 0);
   m_remove->setEnabled(chosenSelected);
   m_upBtn->setEnabled(chosenSelected);
   m_downBtn->setEnabled(chosenSelected);

@@ -13,14 +13,17 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 
-// The export wizard "导出...": page one chooses the columns (any field of the data set, hidden
-// ones too) and their order, page two the format (tab text, tab text as .xls, HTML, CSV) and the
-// file. Closing with OK checks the choices, writes the file, and offers to open it.
+// The export wizard "导出...": page one chooses the columns (any field of the data set with a
+// caption, hidden ones too) and their order, page two the format (an .xlsx workbook, tab text, tab
+// text as .xls, HTML, CSV) and the file. Closing with OK checks the choices, writes the file, and offers to
+// open it.
 class TDataExporterFrm : public QDialog {
   Q_OBJECT
 
  public:
-  enum TFormat { TextFormat, ExcelTextFormat, HtmlFormat, CsvFormat };
+  // The numbers of the four separated and HTML formats are those of the stored choice; the workbook
+  // is listed first on the page.
+  enum TFormat { TextFormat, ExcelTextFormat, HtmlFormat, CsvFormat, XlsxFormat };
 
   TDataExporterFrm(TDataTable* dataSet, QWidget* parent = nullptr);
 
@@ -41,6 +44,7 @@ class TDataExporterFrm : public QDialog {
   QListWidget* ListBox2() const { return m_chosen; }
   QPushButton* AddBtn1() const { return m_add; }
   QPushButton* RemoveBtn1() const { return m_remove; }
+  QPushButton* AddAllBtn1() const { return m_addAll; }
   QPushButton* UpBtn1() const { return m_upBtn; }
   QPushButton* DownBtn1() const { return m_downBtn; }
   QPushButton* PriorButton() const { return m_prior; }
@@ -51,6 +55,8 @@ class TDataExporterFrm : public QDialog {
 
   void AddClick();
   void RemoveClick();
+  // "全选": every available column, in list order, to the end of the chosen ones.
+  void AddAllClick();
   void MoveChosen(int step);
 
  private:
@@ -69,6 +75,7 @@ class TDataExporterFrm : public QDialog {
   QListWidget* m_chosen;
   QPushButton* m_add;
   QPushButton* m_remove;
+  QPushButton* m_addAll;
   QPushButton* m_upBtn;
   QPushButton* m_downBtn;
   QButtonGroup* m_formats;

@@ -71,6 +71,12 @@ void Tmall::OnStartup() {
   for (const auto& step : m_startup) step();
 }
 
+void Tmall::SetReminder(const QString& text) {
+  if (text == m_reminder) return;
+  m_reminder = text;
+  emit ReminderChanged(text);
+}
+
 void Tmall::OnMainShown() {
   for (const auto& step : m_mainShown) step();
 }

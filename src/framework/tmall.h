@@ -65,6 +65,10 @@ class Tmall : public QObject {
   // While the main window closes; the main window passes false.
   virtual void OnMainClosing(bool flag);
 
+  // A standing reminder the main window shows in its footer until it is cleared (empty text).
+  void SetReminder(const QString& text);
+  const QString& Reminder() const { return m_reminder; }
+
   void OpenCompanyInfo() { Run(TMallCommand::CompanyInfo); }
   void OpenOperators() { Run(TMallCommand::Operators); }
   void OpenClearData() { Run(TMallCommand::ClearData); }
@@ -91,12 +95,14 @@ class Tmall : public QObject {
  signals:
   // A command was registered: menus and icons update whether they are offered.
   void CommandsChanged();
+  void ReminderChanged(const QString& text);
 
  private:
   QHash<TMallCommand, TOpener> m_openers;
   QList<std::function<void()>> m_startup;
   QList<std::function<void()>> m_mainShown;
   QList<std::function<void(bool)>> m_mainClosing;
+  QString m_reminder;
 };
 
 // The facade of the running program (the latest created).

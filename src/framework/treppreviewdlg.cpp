@@ -99,9 +99,9 @@ TRepPreviewDlg::TRepPreviewDlg(const TRepTemplate& tpl, const TRepData& data, co
     m_preview->zoomOut();
   })->setShortcut(QKeySequence::ZoomOut);
   bar->addSeparator();
-  add("go-first", QStringLiteral("首页"), [this] { m_preview->setCurrentPage(1); });
+  add("go-first", QStringLiteral("首页"), [this] { ShowPage(1); });
   add("go-previous", QStringLiteral("上一页"), [this] {
-    m_preview->setCurrentPage(m_preview->currentPage() - 1);
+    ShowPage(m_preview->currentPage() - 1);
   })->setShortcut(Qt::Key_PageUp);
   m_page = new QSpinBox(bar);
   m_page->setMinimum(1);
@@ -109,9 +109,9 @@ TRepPreviewDlg::TRepPreviewDlg(const TRepTemplate& tpl, const TRepData& data, co
   m_pages = new QLabel(bar);
   bar->addWidget(m_pages);
   add("go-next", QStringLiteral("下一页"), [this] {
-    m_preview->setCurrentPage(m_preview->currentPage() + 1);
+    ShowPage(m_preview->currentPage() + 1);
   })->setShortcut(Qt::Key_PageDown);
-  add("go-last", QStringLiteral("末页"), [this] { m_preview->setCurrentPage(m_preview->pageCount()); });
+  add("go-last", QStringLiteral("末页"), [this] { ShowPage(m_preview->pageCount()); });
   bar->addSeparator();
   add("layout-portrait", QStringLiteral("纵向"), [this] { m_preview->setPortraitOrientation(); });
   add("layout-landscape", QStringLiteral("横向"), [this] { m_preview->setLandscapeOrientation(); });
@@ -145,6 +145,13 @@ int TRepPreviewDlg::PageCount() const {
 void TRepPreviewDlg::Render(QPrinter* printer) {
   TWaitCursor wait;
   m_document->Print(*printer);
+}
+
+void TRepPreviewDlg::ShowPage(int page) {
+  // The preview reports a page change only when it scrolls to it by itself; a page set from here
+  // is put into the page box at once.
+  m_preview->setCurrentPage(page);
+  UpdatePages();
 }
 
 void TRepPreviewDlg::UpdatePages() {

@@ -24,6 +24,8 @@ class TRepPreviewDlg : public QDialog {
 
   int PageCount() const;
   QPrintPreviewWidget* PreviewWidget() const { return m_preview; }
+  // The page number box of the tool bar.
+  QSpinBox* PageBox() const { return m_page; }
 
   void Print();
   void ExportPdf();
@@ -36,6 +38,7 @@ class TRepPreviewDlg : public QDialog {
   void Done(const QString& file);
   void Render(QPrinter* printer);
   void UpdatePages();
+  void ShowPage(int page);
 
   const TRepData& m_data;
   QString m_title;

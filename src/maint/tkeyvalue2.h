@@ -11,7 +11,7 @@ class TKeyValue2 : public TRecordSet {
   Q_PROPERTY(bool GetStartPrompt READ GetStartPrompt WRITE SetGetStartPrompt)
 
  public:
-  enum TKey { FeedbackKey = 0, DailyTipKey = 1, GetStartKey = 2 };
+  enum TKey { FeedbackKey = 0, DailyTipKey = 1, GetStartKey = 2, CompanyAskedKey = 3 };
 
   explicit TKeyValue2(QObject* owner = nullptr);
 
@@ -32,6 +32,9 @@ class TKeyValue2 : public TRecordSet {
   // Reserved.
   bool GetStartPrompt() { return ReadBool(GetStartKey); }
   void SetGetStartPrompt(bool value) { WriteBool(GetStartKey, value); }
+  // The company information has been asked for once at a start; later starts only remind.
+  bool CompanyAsked() { return ReadBool(CompanyAskedKey); }
+  void SetCompanyAsked(bool value) { WriteBool(CompanyAskedKey, value); }
 
  private:
   bool ReadBool(int key);

@@ -48,9 +48,17 @@ QString FareItemRefusal(const RFareItem& item) {
   if (item.Periods < 1) return QStringLiteral("收费周期至少为1个月.");
   if (item.FineRate.isValid() && !item.FineRate.isNull()) {
     const double rate = item.FineRate.toDouble();
-    if (rate < 0 || rate > 1) return QStringLiteral("滞纳金日比例应在0到1之间(0为不收取滞纳金).");
+    if (rate < 0 || rate > 1) return QStringLiteral("滞纳金日比例应在0到100(%)之间(0为不收取滞纳金).");
   }
   return {};
+}
+
+double FineRatePercent(double fraction) {
+  return QString::number(fraction * 100, 'g', 12).toDouble();
+}
+
+double FineRateFraction(double percent) {
+  return QString::number(percent / 100, 'g', 12).toDouble();
 }
 
 const TRecordDesc<RFareItem>& TFareItemSet::Desc() {

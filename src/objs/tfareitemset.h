@@ -46,8 +46,13 @@ constexpr int MeteredKind = 2;
 double TierPrice(const RFareItem& item, double usage);
 
 // Why the item cannot be stored, or an empty text: a charging cycle below one month (bill periods
-// would end before they start) or a late-fee rate outside 0 to 1 (the rate is a daily fraction).
+// would end before they start) or a late-fee rate outside 0 to 1 (the rate is a daily fraction,
+// shown to people as a percentage from 0 to 100).
 QString FareItemRefusal(const RFareItem& item);
+// The daily late-fee rate as people read it, a percentage (0.05 for a stored 0.0005), and back.
+// Both are taken to 12 significant digits, so that what is typed comes back as typed.
+double FineRatePercent(double fraction);
+double FineRateFraction(double percent);
 
 // Table fareitems joined to the charging method's name, as a list's local copy in key order.
 // The item is a document with its tiers: reading the current row reads the item afresh with its

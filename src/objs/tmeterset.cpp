@@ -194,6 +194,40 @@ bool TMeterSet::DeleteRecord(int id) {
   });
 }
 
+namespace {
+
+QString MeterKindCondition(int itemId, bool isPublic) {
+  return QString(isPublic ? " and RoomId is null" : " and not (RoomId is null)") +
+         (itemId > 0 ? QStringLiteral(" and ItemId=:ItemId") : QString());
+}
+
+}  // namespace
+
+bool TMeterSet::FindByCode(const QString& code, int itemId, bool isPublic, RMeter& r) {
+  if (code.trimmed().isEmpty()) return false;
+  TRecordSet& rs = SharedRecordSet();
+  TDBParameters params{MakeParam(QStringLiteral("Code"), code.trimmed())};
+  if (itemId > 0) params.append(MakeParam(QStringLiteral("ItemId"), itemId));
+  if (rs.Open(QStringLiteral("select top 1 Id from meters where Code=:Code%1 order by Id")
+                  .arg(MeterKindCondition(itemId, isPublic)),
+              params) < 1)
+    return false;
+  return LoadDocument(rs.Fields(0).AsInteger(), r);
+}
+
+QStringList TMeterSet::Codes(int itemId, bool isPublic) {
+  TRecordSet rs;
+  TDBParameters params;
+  if (itemId > 0) params.append(MakeParam(QStringLiteral("ItemId"), itemId));
+  rs.Open(QStringLiteral("select distinct Code from meters where not (Code is null)%1 order by Code")
+              .arg(MeterKindCondition(itemId, isPublic)),
+          params);
+  QStringList codes;
+  codes.reserve(rs.RecordCount());
+  for (int row = 0; row < rs.RecordCount(); ++row) codes.append(rs.Cell(row, 0).toString());
+  return codes;
+}
+
 bool TMeterSet::FindNextByCode(const QString& code, int itemId, bool isPublic, RMeter& r, int currentId) {
   // One indexed range read of at most two rows: the current meter and the one after it.
   const QString kind =

@@ -119,4 +119,9 @@ class TMeterSet : public TFilteredSet<TMeterSet, RMeter, TMeterWhere> {
   // number whose key is currentId or above (currentId 0: the first of that number). False when
   // no meter has that number or the current one is the last.
   static bool FindNextByCode(const QString& code, int itemId, bool isPublic, RMeter& r, int currentId = 0);
+  // The meter of that code among the room meters (or the public ones) of the fee item (any item
+  // for 0), loaded into r; false when there is none. Two meters of one code: the first by key.
+  static bool FindByCode(const QString& code, int itemId, bool isPublic, RMeter& r);
+  // The codes of those meters in code order, for completing a typed code.
+  static QStringList Codes(int itemId, bool isPublic);
 };

@@ -173,6 +173,93 @@ TEST(Configer, ServerLoginWithPercentMarkersConnects) {
   TheDatabase().Execute(QStringLiteral("drop role if exists \"%1\"").arg(role));
 }
 
+// A pasted connection text fills the settings of its provider; any other text leaves them alone.
+TEST(Configer, PastedConnectionTexts) {
+  THomeFolder home;
+  struct TCase {
+    const char* Text;
+    int Provider;
+    const char* Server;
+    int Port;
+    const char* Db;
+    const char* User;
+    const char* Password;
+  };
+  const TCase cases[] = {
+      {"Provider=PostgreSQL;Data Source=127.0.0.1;Port=20112;Initial Catalog=ylfms_test;User ID=postgres;"
+       "Password=;",
+       TConfiger::ServerProvider, "127.0.0.1", 20112, "ylfms_test", "postgres", ""},
+      {" postgresql://office:s3cret@db.office:5433/estate ", TConfiger::ServerProvider, "db.office", 5433,
+       "estate", "office", "s3cret"},
+      {"postgres://db.office/estate", TConfiger::ServerProvider, "db.office", 5432, "estate", "", ""},
+      {"host=10.0.0.5 port=6543 dbname=ylfms user=yl password='a b'", TConfiger::ServerProvider, "10.0.0.5",
+       6543, "ylfms", "yl", "a b"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    TConfiger cfg;
+    ASSERT_TRUE(cfg.ReadConnectionText(QString::fromUtf8(c.Text)));
+    EXPECT_EQ(cfg.providerIdx, c.Provider);
+    EXPECT_EQ(cfg.mssqlServer, QString::fromUtf8(c.Server));
+    EXPECT_EQ(cfg.mssqlPort, c.Port);
+    EXPECT_EQ(cfg.mssqlDb, QString::fromUtf8(c.Db));
+    EXPECT_EQ(cfg.mssqlUser, QString::fromUtf8(c.User));
+    EXPECT_EQ(cfg.mssqlPw, QString::fromUtf8(c.Password));
+  }
+  TConfiger file;
+  ASSERT_TRUE(
+      file.ReadConnectionText("Provider=SQLite;Data Source=/srv/office/ylfms.db;Persist Security Info=True"));
+  EXPECT_EQ(file.providerIdx, TConfiger::FileProvider);
+  EXPECT_FALSE(file.defaultCon);
+  EXPECT_EQ(file.jetfile, QStringLiteral("/srv/office/ylfms.db"));
+
+  for (const char* bad : {"", "hello", "Provider=Oracle;Data Source=x;", "Provider=PostgreSQL;Port=5432;",
+                          "postgresql:///nohost"}) {
+    SCOPED_TRACE(bad);
+    TConfiger cfg;
+    cfg.mssqlServer = "kept";
+    EXPECT_FALSE(cfg.ReadConnectionText(QString::fromUtf8(bad)));
+    EXPECT_EQ(cfg.mssqlServer, QStringLiteral("kept"));
+    EXPECT_EQ(cfg.providerIdx, TConfiger::FileProvider);
+  }
+}
+
+// "测试连接" tries the settings on a connection of its own: the open database is left alone, a
+// missing local file is reported and not created, a server that does not answer is reported.
+TEST(Configer, TryingAConnection) {
+  THomeFolder home;
+  TScriptedResponder msgs;
+  const QString file = home.File("office.db");
+  {
+    TDataLayer layer;
+    ASSERT_TRUE(TheDatabase().Connect(TConfiger::DefaultFileConnectionString(file)));
+    TSchema::Create(TheDatabase());
+    EXPECT_EQ(TDatabase::TryConnection(TConfiger::DefaultFileConnectionString(file)), QString());
+    EXPECT_TRUE(TheDatabase().IsConnected()) << "the open database is untouched";
+
+    const QString missing = home.File("missing.db");
+    const QString said = TDatabase::TryConnection(TConfiger::DefaultFileConnectionString(missing));
+    EXPECT_TRUE(said.contains(QStringLiteral("不存在"))) << said.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(missing)) << "a test creates nothing";
+
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    const QString refused = TDatabase::TryConnection(
+        QStringLiteral(
+            "Provider=PostgreSQL;Data Source=127.0.0.1;Port=%1;Initial Catalog=x;User ID=x;Password=;")
+            .arg(port),
+        3);
+    EXPECT_TRUE(refused.startsWith(QStringLiteral("连接时失败"))) << refused.toStdString();
+    EXPECT_TRUE(msgs.Shown().isEmpty()) << "the caller shows the answer";
+  }
+  const QString pg = qEnvironmentVariable("YLFMS_TEST_PG");
+  if (!pg.isEmpty()) {
+    EXPECT_EQ(TDatabase::TryConnection(pg), QString());
+  }
+}
+
 TEST(Configer, TheThreeConnectionStrings) {
   THomeFolder home;
   TConfiger c;

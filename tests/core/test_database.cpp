@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <QDateTime>
+#include <QDir>
 
 #include "data/eylerror.h"
 #include "data/recordconventions.h"
@@ -355,6 +356,18 @@ TEST(DatabaseConnect, ConnectionValueFollowsTheKeyUpToTheNextSemicolon) {
   EXPECT_EQ(TDatabase::ConnectionValue(s, "Data Source"), QStringLiteral("/home/u/ylfms.db"));
   EXPECT_EQ(TDatabase::ConnectionValue(s, "Port"), QString()) << "a key in last position yields empty text";
   EXPECT_EQ(TDatabase::ConnectionValue(s, "Initial Catalog"), QString());
+}
+
+// What the main window's title names: the local file, or the server and the database.
+TEST(DatabaseConnect, DescriptionNamesTheOpenDatabase) {
+  EXPECT_EQ(TDatabase::Describe("Provider=SQLite;Data Source=/home/u/ylfms.db;Persist Security Info=True"),
+            QStringLiteral("本地数据库文件 ") + QDir::toNativeSeparators("/home/u/ylfms.db"));
+  EXPECT_EQ(TDatabase::Describe("Provider=PostgreSQL;User ID=yl;Password=pw;Initial Catalog=estate;Data "
+                                "Source=db.office;Port=5433;"),
+            QStringLiteral("服务器 db.office:5433 数据库 estate"));
+  EXPECT_FALSE(TDatabase::Describe("Provider=PostgreSQL;Password=pw;Data Source=h;").contains("pw"))
+      << "the password is never shown";
+  EXPECT_EQ(TDatabase::Describe(QString()), QString());
 }
 
 }  // namespace

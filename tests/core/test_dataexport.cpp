@@ -64,15 +64,17 @@ class DataExport : public ::testing::Test {
   QTemporaryDir m_dir;
 };
 
+// No comma after the last value of a line (a trailing comma would read as one more, empty
+// column); an empty last value still leaves its comma before it.
 TEST_F(DataExport, CsvQuotesOnlyTheValuesThatWouldBreakTheirCell) {
   TExportRooms t;
   TDataExport::WriteSeparated(t, Columns, u',', Path("rooms.csv"));
   const QByteArray expected =
-      Gbk("门牌编号,备注,建筑面积,入住日期,\r\n"
-          "东区101,\"朝南,两室\",88.5,2013-03-05,\r\n"
-          "102,\"他说\"\"好\"\"\",90,,\r\n"
-          "A&B,\"第一行\r\n第二行\",70.25,2012-01-01 08:30:00,\r\n"
-          "<b>,,0,2013-01-01,\r\n");
+      Gbk("门牌编号,备注,建筑面积,入住日期\r\n"
+          "东区101,\"朝南,两室\",88.5,2013-03-05\r\n"
+          "102,\"他说\"\"好\"\"\",90,\r\n"
+          "A&B,\"第一行\r\n第二行\",70.25,2012-01-01 08:30:00\r\n"
+          "<b>,,0,2013-01-01\r\n");
   const QByteArray written = ReadAll(Path("rooms.csv"));
   EXPECT_EQ(written, expected);
   EXPECT_TRUE(written.startsWith(QByteArray::fromHex("c3c5c5c6b1e0bac52c")))
@@ -108,7 +110,7 @@ TEST_F(DataExport, HtmlHasOneItemPerLineAndEscapesMarkup) {
 TEST_F(DataExport, AnEmptyDataSetGivesTheCaptionsOnly) {
   TExportRooms t(false);
   TDataExport::WriteSeparated(t, Columns, u',', Path("empty.csv"));
-  EXPECT_EQ(ReadAll(Path("empty.csv")), Gbk("门牌编号,备注,建筑面积,入住日期,\r\n"));
+  EXPECT_EQ(ReadAll(Path("empty.csv")), Gbk("门牌编号,备注,建筑面积,入住日期\r\n"));
   TDataExport::WriteHtml(t, {Columns.at(0)}, Path("empty.html"));
   EXPECT_EQ(ReadAll(Path("empty.html")),
             Gbk("<html>\r\n<head>\r\n<title></title>\r\n</head>\r\n<body>\r\n<table>\r\n<tr>\r\n"
@@ -124,7 +126,7 @@ TEST_F(DataExport, RowsFollowTheDataSetOrderAndTheCurrentRowStays) {
   QList<int> progress;
   TDataExport::WriteSeparated(t, {Columns.at(0)}, u',', Path("sorted.csv"),
                               [&progress](int done, int total) { progress << done << total; });
-  EXPECT_EQ(ReadAll(Path("sorted.csv")), Gbk("门牌编号,\r\n102,\r\n东区101,\r\nA&B,\r\n"));
+  EXPECT_EQ(ReadAll(Path("sorted.csv")), Gbk("门牌编号\r\n102\r\n东区101\r\nA&B\r\n"));
   EXPECT_EQ(t.RecNo(), 1);
   EXPECT_FALSE(t.ControlsDisabled());
   EXPECT_EQ(progress, QList<int>({3, 3}));
@@ -154,7 +156,7 @@ TEST_F(DataExport, RareCharactersOutsideGbkSurvive) {
   t.Post();
   TDataExport::WriteSeparated(t, {{0, QStringLiteral("姓名")}}, u',', Path("rare.csv"));
   QStringDecoder gb18030("GB18030");
-  EXPECT_EQ(QString(gb18030.decode(ReadAll(Path("rare.csv")))), QStringLiteral("姓名,\r\n王䶮,\r\n"));
+  EXPECT_EQ(QString(gb18030.decode(ReadAll(Path("rare.csv")))), QStringLiteral("姓名\r\n王䶮\r\n"));
 }
 
 }  // namespace

@@ -69,10 +69,12 @@ YL_ENGINE_SUITE(DesktopTest);
 
 TEST_P(DesktopTest, StoredPerOperator) {
   Db().Execute("insert into operator(LoginId,Name)values('li','李')");
+  // Nothing stored yet: the tidy arrangement, not every icon on one spot.
   const RListItems empty = TDesktop::Load(Names, "li");
-  for (const RListItem& i : empty) {
-    EXPECT_EQ(i.X, 10);
-    EXPECT_EQ(i.Y, 10);
+  const RListItems arranged = TDesktop::Arranged(TDesktop::FromText(Names, {}));
+  for (int i = 0; i < empty.size(); ++i) {
+    EXPECT_EQ(empty[i].X, arranged[i].X);
+    EXPECT_EQ(empty[i].Y, arranged[i].Y);
   }
   RListItems moved = empty;
   moved[1].X = 222;

@@ -5,6 +5,7 @@
 #include "bizs/tfarequery.h"
 #include "bizs/treceiptbill.h"
 #include "data/tclock.h"
+#include "data/tcustomwhere.h"
 #include "duesfixture.h"
 
 namespace {
@@ -254,6 +255,64 @@ TEST_P(DuesTest, OneRowPerChargeWhenARoomHasTwoResidents) {
     q.Where()->SetValue("RoomId", 10);
     q.Where()->SetValue("Roomkey", QString::fromUtf8(k.Key));
     EXPECT_EQ(q.Open(), k.Expected);
+  }
+}
+
+// A room key in its parts; the building ends in 楼, 栋, 幢 or 座.
+TEST(RoomKey, Parts) {
+  const struct {
+    const char* Key;
+    const char* House;
+    const char* Unit;
+    const char* Room;
+  } cases[] = {
+      {"201", "", "", "201"},
+      {" 1单元201 ", "", "1", "201"},
+      {"1单元-201", "", "1", "201"},
+      {"2号楼1单元201", "2号楼", "1", "201"},
+      {"东区3号楼 2单元 1102", "东区3号楼", "2", "1102"},
+      {"1栋301", "1栋", "", "301"},
+      {"A楼B单元101", "A楼", "B", "101"},
+      {"张三", "", "", "张三"},
+      {"单元201", "", "", "单元201"},
+      {"1单元", "", "", "1单元"},
+      {"孤楼", "", "", "孤楼"},
+      {"花园1单元201", "", "", "花园1单元201"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Key);
+    const TCustomWhere::TRoomKey parts = TCustomWhere::SplitRoomKey(QString::fromUtf8(c.Key));
+    EXPECT_EQ(parts.House, QString::fromUtf8(c.House));
+    EXPECT_EQ(parts.Unit, QString::fromUtf8(c.Unit));
+    EXPECT_EQ(parts.Room, QString::fromUtf8(c.Room));
+  }
+}
+
+// "1单元101" and "A楼1单元101" name the room by its unit and building too, not every room 101.
+// Rooms 101 with a bill line each: F1 room 12 (B楼, unit "2"), F2 room 20 (A楼, unit "1"),
+// F3 room 40 (孤楼, unit "1单元").
+TEST_P(DuesTest, RoomKeyWithUnitAndBuilding) {
+  AddBillLine(1, 12, 100, At(2013, 3, 10));
+  AddBillLine(2, 20, 100, At(2013, 3, 10));
+  AddBillLine(3, 40, 100, At(2013, 3, 10));
+  Db().Execute("update rooms set UnitNo='1单元' where Id=40");
+  const struct {
+    const char* Key;
+    QStringList Charges;
+  } keys[] = {
+      {"101", {"F1", "F2", "F3"}}, {"2单元101", {"F1"}},
+      {"1单元101", {"F2", "F3"}},  {"1单元-101", {"F2", "F3"}},
+      {"A楼1单元101", {"F2"}},     {"A楼101", {"F2"}},
+      {"B楼1单元101", {}},         {"B楼2单元101", {"F1"}},
+      {"孤楼1单元101", {"F3"}},    {"3单元101", {}},
+  };
+  TFareQuery q;
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.Key);
+    q.Where()->Reset();
+    q.Where()->SetValue("Roomkey", QString::fromUtf8(k.Key));
+    q.Open();
+    EXPECT_EQ(Rows(q).keys(), k.Charges);
   }
 }
 

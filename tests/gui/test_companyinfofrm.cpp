@@ -125,7 +125,33 @@ TEST_F(CompanyInfoFrmTest, StartLoadsTheRowAndTheLoginAsksForAMissingName) {
     RunCommand([&] { mall.OnMainShown(); });
     QTest::qWait(50);
     EXPECT_EQ(asked, c.Asked ? 1 : 0);
+    EXPECT_EQ(mall.Reminder().isEmpty(), !c.Asked) << "reminded while the name is missing";
   }
+
+  // Asked once: later starts without a name remind in the footer instead of asking again, and
+  // filling the name in through the command ends the reminder.
+  LoginAs("wang", ",10000,");
+  TheCompany().CompanyName = QStringLiteral("阳光园");
+  int asked = 0;
+  {
+    TDialogDriver again;
+    again.Then<TCompanyInfoFrm>([&](TCompanyInfoFrm* d) {
+      ++asked;
+      d->CancelBtn1->click();
+    });
+    RunCommand([&] { mall.OnMainShown(); });
+    QTest::qWait(50);
+  }
+  EXPECT_EQ(asked, 0);
+  EXPECT_TRUE(mall.Reminder().contains(QStringLiteral("公司信息尚未填写")));
+  TDialogDriver fill;
+  fill.Then<TCompanyInfoFrm>([](TCompanyInfoFrm* d) {
+    d->EdtCompany1->setText(QStringLiteral("阳光物业管理公司"));
+    d->OkBtn1->click();
+  });
+  mall.OpenCompanyInfo();
+  EXPECT_TRUE(fill.Done());
+  EXPECT_TRUE(mall.Reminder().isEmpty());
 }
 
 TEST_F(CompanyInfoFrmTest, TheAboutBoxShowsTheCompanyReadOnly) {

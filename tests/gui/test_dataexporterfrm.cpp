@@ -10,6 +10,8 @@
 #include "framework/tdataexporterfrm.h"
 #include "framework/tyldbgrid.h"
 #include "gridfixture.h"
+#include "guitools.h"
+#include "xlsxreader.h"
 
 namespace {
 
@@ -21,19 +23,20 @@ QStringList Entries(const QListWidget* list) {
 
 class DataExporterFrm : public TGuiTest {};
 
-// The first page lists every field, hidden ones too, and moves entries between the lists.
+// The first page lists every field by its caption, hidden ones too, and moves entries between the
+// lists; a field without a caption (an inner key) is not offered under its name.
 TEST_F(DataExporterFrm, ColumnsPageMovesEntries) {
   TGridRooms rooms;
   TDataExporterFrm frm(&rooms);
   EXPECT_EQ(frm.windowTitle(), QStringLiteral("导出..."));
-  EXPECT_EQ(Entries(frm.ListBox1()), QStringList({"Id", "门牌编号", "单元", "楼宇", "面积|建筑面积",
-                                                  "面积|使用面积", "楼层", "备注"}));
+  EXPECT_EQ(Entries(frm.ListBox1()),
+            QStringList({"门牌编号", "单元", "楼宇", "面积|建筑面积", "面积|使用面积", "楼层", "备注"}));
   EXPECT_EQ(frm.PageIndex(), 0);
   EXPECT_FALSE(frm.PriorButton()->isEnabled());
   EXPECT_FALSE(frm.AddBtn1()->isEnabled());
   EXPECT_FALSE(frm.RemoveBtn1()->isEnabled());
 
-  frm.ListBox1()->setCurrentRow(1);
+  frm.ListBox1()->setCurrentRow(0);
   EXPECT_TRUE(frm.AddBtn1()->isEnabled());
   frm.AddBtn1()->click();
   EXPECT_EQ(frm.ListBox1()->currentItem()->text(), QStringLiteral("单元"))
@@ -57,7 +60,20 @@ TEST_F(DataExporterFrm, ColumnsPageMovesEntries) {
   EXPECT_EQ(frm.ListBox1()->item(frm.ListBox1()->count() - 1)->text(), QStringLiteral("备注"));
 
   frm.SetSelectedFields(QStringLiteral("楼层\r\n不存在\r\nId\r\n"));
-  EXPECT_EQ(Entries(frm.ListBox2()), QStringList({"门牌编号", "楼层", "Id"}));
+  EXPECT_EQ(Entries(frm.ListBox2()), QStringList({"门牌编号", "楼层"}));
+
+  // "全选" takes every column still available, in list order, after the chosen ones.
+  ASSERT_NE(frm.AddAllBtn1(), nullptr);
+  EXPECT_EQ(frm.AddAllBtn1()->text(), QStringLiteral("全选"));
+  EXPECT_TRUE(frm.AddAllBtn1()->isEnabled());
+  frm.AddAllBtn1()->click();
+  EXPECT_EQ(Entries(frm.ListBox2()),
+            QStringList({"门牌编号", "楼层", "单元", "楼宇", "面积|建筑面积", "面积|使用面积", "备注"}));
+  EXPECT_EQ(frm.ListBox1()->count(), 0);
+  EXPECT_FALSE(frm.AddAllBtn1()->isEnabled());
+  EXPECT_FALSE(frm.AddBtn1()->isEnabled());
+  QTest::qWait(20);
+  Shot(&frm, "exporter_all");
 }
 
 // Choosing a format replaces the extension of the typed file name.
@@ -67,15 +83,24 @@ TEST_F(DataExporterFrm, FormatChangesTheFileExtension) {
   frm.NextClick();
   EXPECT_EQ(frm.NextButton()->text(), QStringLiteral("确定(&N)"));
   EXPECT_EQ(frm.Format(), -1) << "no format at first";
+  // The workbook is offered first, then the formats as they always were.
   QStringList captions;
-  for (int i = 0; i < 4; ++i) captions << frm.FormatButton(i)->text();
-  EXPECT_EQ(captions, QStringList({"文本文件 (*.txt)", "Microsoft Excel电子表格 (*.xls)", "网页 (*.html)",
-                                   "CSV文件 (*.csv)"}));
+  for (QRadioButton* b : frm.findChildren<QRadioButton*>()) captions << b->text();
+  EXPECT_EQ(captions, QStringList({"Excel 工作簿 (*.xlsx)", "文本文件 (*.txt)",
+                                   "Microsoft Excel电子表格 (*.xls)", "网页 (*.html)", "CSV文件 (*.csv)"}));
+  EXPECT_EQ(frm.FormatButton(TDataExporterFrm::XlsxFormat)->text(), QStringLiteral("Excel 工作簿 (*.xlsx)"));
+  frm.show();
+  frm.FormatButton(TDataExporterFrm::XlsxFormat)->click();
+  frm.EdtFileName1()->setText(QStringLiteral("/home/office/文档/房间列表.xlsx"));
+  QTest::qWait(20);
+  Shot(&frm, "exporter_output");
+  frm.EdtFileName1()->clear();
   frm.FormatButton(TDataExporterFrm::TextFormat)->click();
   EXPECT_EQ(frm.EdtFileName1()->text(), QString()) << "an empty field stays empty";
   frm.EdtFileName1()->setText(QStringLiteral("/data/v1.2/report.txt"));
   const std::pair<int, const char*> steps[] = {{TDataExporterFrm::CsvFormat, "/data/v1.2/report.csv"},
                                                {TDataExporterFrm::HtmlFormat, "/data/v1.2/report.html"},
+                                               {TDataExporterFrm::XlsxFormat, "/data/v1.2/report.xlsx"},
                                                {TDataExporterFrm::ExcelTextFormat, "/data/v1.2/report.xls"}};
   for (const auto& [format, name] : steps) {
     frm.FormatButton(format)->click();
@@ -135,8 +160,31 @@ TEST_F(DataExporterFrm, ChecksThenWritesAndOffersToOpen) {
   ASSERT_TRUE(check.open(QIODevice::ReadOnly));
   QStringEncoder gbk("GBK");
   EXPECT_EQ(check.readAll(),
-            gbk.encode(QStringLiteral("门牌编号,备注,\r\n101,朝南,\r\n102,,\r\n201,O'Brien的房,\r\n"
-                                      "202,\"a,b\",\r\n301,\"他说\"\"好\"\"\",\r\n")));
+            gbk.encode(QStringLiteral("门牌编号,备注\r\n101,朝南\r\n102,\r\n201,O'Brien的房\r\n"
+                                      "202,\"a,b\"\r\n301,\"他说\"\"好\"\"\"\r\n")))
+      << "no separator after the last value of a line";
+}
+
+// The workbook written by the wizard: the chosen columns in the chosen order, numbers as
+// numbers, text as text.
+TEST_F(DataExporterFrm, WritesAWorkbook) {
+  TGridRooms rooms;
+  TDataExporterFrm frm(&rooms);
+  frm.SetSelectedFields(QStringLiteral("楼宇\r\n门牌编号\r\n面积|建筑面积\r\n"));
+  frm.NextClick();
+  frm.SetFormat(TDataExporterFrm::XlsxFormat);
+  const QString file = Path(QStringLiteral("房屋.xlsx"));
+  frm.EdtFileName1()->setText(file);
+  Msgs().Script({IMessageService::TAnswer::Cancel});
+  frm.NextClick();
+  EXPECT_EQ(frm.result(), QDialog::Accepted);
+  const QMap<QString, TXlsxCell> cells = XlsxCells(file);
+  EXPECT_EQ(cells.value("A1").Text, QStringLiteral("楼宇"));
+  EXPECT_EQ(cells.value("B2").Text, QStringLiteral("101"));
+  EXPECT_NE(cells.value("B2").Type, QStringLiteral("n")) << "a door number is text";
+  EXPECT_EQ(cells.value("C2").Text, QStringLiteral("88.5"));
+  EXPECT_TRUE(cells.value("C2").Type.isEmpty()) << "an area is a number";
+  EXPECT_FALSE(cells.contains("D1"));
 }
 
 // An error while writing is shown and the wizard stays open; an empty data set counts 0 records.
@@ -170,7 +218,7 @@ TEST_F(DataExporterFrm, GridExportOpensTheWizard) {
   grid.SetDataSet(&rooms);
   bool shown = false;
   WhenShown<TDataExporterFrm>([&shown](TDataExporterFrm* frm) {
-    shown = frm->ListBox1()->count() == 8;
+    shown = frm->ListBox1()->count() == 7;
     frm->reject();
   });
   grid.ExportClick();

@@ -183,6 +183,34 @@ TEST_F(DuesScreens, CollectWithDiscountAndChangeThenSeeThePaidCharges) {
   Settle();
 }
 
+// The room filter of the fee query takes the unit and the building with the door number, as
+// typed into the screen: "1单元101" is room 101 of unit 1 in any building, "A楼1单元101" only A楼's.
+TEST_F(DuesScreens, RoomFilterMatchesUnitAndBuilding) {
+  auto& db = TheDatabase();
+  for (const auto& [dl, room] : {std::pair{3, 10}, std::pair{4, 20}})
+    db.Execute(
+        "insert into faredls(dlId, MastId, RoomId, Price, Fund, Payline)values(:dl, 1, :R, 1, 50, null)",
+        {MakeParam("dl", dl), MakeParam("R", room)});
+  TFareQueryFrm query(TFareQueryFrm::TMode::Query);
+  query.show();
+  const struct {
+    const char* Typed;
+    int Rows;
+  } cases[] = {{"101", 2},      {"1单元101", 2},    {"A楼1单元101", 1}, {"B楼1单元-101", 1},
+               {"2单元101", 0}, {"1栋2单元301", 3}, {"2单元301", 3},    {"张三", 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    query.edtRoomkey1->clear();
+    query.edtRoomkey1->insert(QString::fromUtf8(c.Typed));  // as typed through an input method
+    query.btnFind1->click();
+    EXPECT_EQ(query.Query()->RecordCount(), c.Rows);
+  }
+  query.edtRoomkey1->setText(QStringLiteral("A楼1单元101"));
+  query.btnFind1->click();
+  ASSERT_EQ(query.Query()->RecordCount(), 1);
+  EXPECT_EQ(query.Query()->FieldByName("HouseName").AsString(), QStringLiteral("A楼"));
+}
+
 }  // namespace
 
 namespace {

@@ -66,7 +66,7 @@ TEST_F(FareBillFrmTest, GenerateSaveAndSaveAgainWithoutChargingTwice) {
   EXPECT_EQ(f->DBGrid1->FooterText("Fund"), QString::number(1.5 * (88.5 + 90 + 88.5)));
 
   ASSERT_TRUE(f->SaveClick());
-  EXPECT_EQ(Msgs().LastText(), "ok");
+  EXPECT_EQ(Msgs().LastText(), QStringLiteral("\r\n保存成功!\t")) << "a sentence of its own, not \"ok\"";
   EXPECT_EQ(f->State(), TFareBillFrm::Saved);
   EXPECT_EQ(Count("faredls"), 3);
   EXPECT_TRUE(f->lblBillman1->text() == "sa");

@@ -88,7 +88,7 @@ TEST_F(FeeGuiTest, NewItemWithTwoTiersAddedInOneVisit) {
         Later(f->btnMultiPrice1);
       })
       .Then<TFarePriceListFrm>([](TFarePriceListFrm* f) {
-        EXPECT_EQ(f->windowTitle(), QStringLiteral("费用项目"));
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("阶梯价格"));
         Later(f->actAdd1);
       })
       .Then<TFarePriceEditFrm>([](TFarePriceEditFrm* f) {
@@ -160,26 +160,49 @@ TEST_F(FeeGuiTest, RemovingATierAndCancellingKeepTheRightRows) {
   EXPECT_EQ(Value("select Id from fareprices").toInt(), 6);
 }
 
-TEST_F(FeeGuiTest, ItemDialogRefusesARateOutsideZeroToOneAndKeepsAnUnlistedCycle) {
+// The rate is typed as the percentage its caption names and stored as the daily fraction.
+TEST_F(FeeGuiTest, ItemDialogTakesTheRateAsAPercentageAndKeepsAnUnlistedCycle) {
   TFareitemInfoFrm frm;
   frm.show();
   frm.FareitemList->Locate("Id", 3);
   TDialogDriver driver;
   driver.Then<TFareitemEditFrm>([](TFareitemEditFrm* f) {
     EXPECT_EQ(f->edtPeriod1->currentIndex(), -1) << "24 months is not in the list";
-    f->edtFineRate1->setText("5");
+    f->edtFineRate1->setText("150");
     f->OkBtn1->click();
     EXPECT_TRUE(f->isVisible()) << "refused, still open";
-    f->edtFineRate1->setText("0.0005");
+    f->edtFineRate1->setText("0.05");
     f->OkBtn1->click();
   });
   frm.Pane1->actEdit1->trigger();
   ASSERT_TRUE(driver.Done());
   ASSERT_FALSE(Msgs().Shown().isEmpty());
-  EXPECT_TRUE(Msgs().Shown().first().Text.contains(QStringLiteral("0到1")))
+  EXPECT_TRUE(Msgs().Shown().first().Text.contains(QStringLiteral("0到100")))
       << Msgs().Shown().first().Text.toStdString();
   EXPECT_EQ(Value("select Periods from fareitems where Id=3").toInt(), 24) << "the stored cycle is kept";
   EXPECT_DOUBLE_EQ(Value("select FineRate from fareitems where Id=3").toDouble(), 0.0005);
+
+  // Opened again, the stored fraction shows as the percentage typed.
+  TDialogDriver again;
+  again.Then<TFareitemEditFrm>([](TFareitemEditFrm* f) {
+    EXPECT_EQ(f->edtFineRate1->text(), QStringLiteral("0.05"));
+    f->CancelBtn1->click();
+  });
+  frm.FareitemList->Locate("Id", 3);
+  frm.Pane1->actEdit1->trigger();
+  ASSERT_TRUE(again.Done());
+}
+
+// The meter window opens with every meter, then shows the chosen node's.
+TEST_F(FeeGuiTest, MeterListOpensWithEveryMeter) {
+  TheDatabase().Execute(
+      "insert into meters(Id, Code, ItemId, RoomId, HouseId, CommunityId)values(41, 'S2', 2, 30, 5, 2)");
+  TMeterListFrm* frm = TMeterListFrm::Open();
+  EXPECT_EQ(frm->MeterList->RecordCount(), 2) << "every meter until a tree node is chosen";
+  QTreeWidgetItem* community = frm->TreeView1->topLevelItem(0)->child(0);
+  frm->TreeView1->setCurrentItem(community->child(1));  // B楼
+  EXPECT_EQ(frm->MeterList->RecordCount(), 1);
+  frm->close();
 }
 
 TEST_F(FeeGuiTest, PublicMeterWithPickedShareRoomsAndARoomMeterNeedsItsRoom) {
@@ -190,7 +213,7 @@ TEST_F(FeeGuiTest, PublicMeterWithPickedShareRoomsAndARoomMeterNeedsItsRoom) {
   TDialogDriver driver;
   driver
       .Then<TMeterEditFrm>([](TMeterEditFrm* f) {
-        EXPECT_EQ(f->windowTitle(), QStringLiteral("新建"));
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("新建仪表"));
         EXPECT_TRUE(f->RadioButton1->isChecked()) << "a new meter starts as a room meter";
         EXPECT_FALSE(f->btnAdd1->isEnabled());
         f->edtCode1->setText("G1");
@@ -234,7 +257,7 @@ TEST_F(FeeGuiTest, PublicMeterWithPickedShareRoomsAndARoomMeterNeedsItsRoom) {
   // Editing: removing the middle line keeps that position selected and deletes exactly its row.
   TDialogDriver editing;
   editing.Then<TMeterEditFrm>([](TMeterEditFrm* f) {
-    EXPECT_EQ(f->windowTitle(), QStringLiteral("修改"));
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("修改仪表"));
     EXPECT_TRUE(f->RadioButton2->isChecked());
     f->ListBox1->setCurrentRow(1);
     f->btnDel1->click();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -100,6 +103,46 @@ TEST_F(ReadingScreens, RoomPanelRecalculatesOnEitherPositionAndSkipsToTheNextMet
   frm.Button1->click();
   EXPECT_EQ(Count("meterpos"), 3);
   EXPECT_FALSE(Msgs().Shown().isEmpty());
+}
+
+// The keyboard alone: the meter number typed (completed from the item's room meters), Enter
+// from field to field, and Enter in the last field confirms.
+TEST_F(ReadingScreens, RoomPanelByKeyboardTypedMeterAndEnterThroughTheFields) {
+  TPosEditFrm frm(TPosEditFrm::TMode::NewRoom, {});
+  frm.show();
+  frm.activateWindow();
+  QTest::qWait(20);
+  frm.edtFare1->setCurrentIndex(frm.edtFare1->findData(2));
+  frm.edtMeter1->setFocus();
+  QTest::qWait(10);
+  ASSERT_NE(frm.edtMeter1->completer(), nullptr);
+  frm.edtMeter1->completer()->setCompletionPrefix("w-0");
+  EXPECT_EQ(frm.edtMeter1->completer()->completionCount(), 3) << "the room meters of 水费, not G1";
+
+  // An unknown number is said and stays for correction.
+  QTest::keyClicks(frm.edtMeter1, "W-09");
+  frm.edtMeter1->completer()->popup()->hide();
+  QTest::keyClick(frm.edtMeter1, Qt::Key_Return);
+  ASSERT_EQ(Msgs().Shown().size(), 1);
+  EXPECT_TRUE(Msgs().LastText().contains("W-09"));
+  EXPECT_TRUE(frm.edtRoom1->text().isEmpty());
+
+  frm.edtMeter1->clear();
+  QTest::keyClicks(frm.edtMeter1, "W-01");
+  frm.edtMeter1->completer()->popup()->hide();
+  QTest::keyClick(frm.edtMeter1, Qt::Key_Return);
+  EXPECT_EQ(frm.edtRoom1->text(), "翠湖花园B楼1单元-101");
+  EXPECT_EQ(frm.edtPrePos1->text(), "100");
+  EXPECT_EQ(QApplication::focusWidget(), frm.edtThePos1) << "on to the new position";
+
+  QTest::keyClicks(frm.edtThePos1, "108");
+  QTest::keyClick(frm.edtThePos1, Qt::Key_Return);
+  EXPECT_NE(QApplication::focusWidget(), frm.edtThePos1) << "Enter moves on";
+  frm.edtPayline1->setFocus();
+  QTest::keyClick(frm.edtPayline1, Qt::Key_Return);
+  EXPECT_EQ(Value("select Fund from meterpos where MeterId=60 and ThePos=108").toDouble(), 20)
+      << "Enter in the last field confirms";
+  EXPECT_EQ(Msgs().LastText(), "\r\n抄表记录成功!\t");
 }
 
 TEST_F(ReadingScreens, PublicPanelSharesFollowTheReadingAndTypedOverAmounts) {

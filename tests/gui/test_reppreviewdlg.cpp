@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGraphicsView>
 #include <QImage>
 #include <QLineEdit>
+#include <QPrintPreviewWidget>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QTest>
 
 #include "framework/treppreviewdlg.h"
@@ -80,6 +85,53 @@ TEST(RepPreviewDlg, ExportsAskForTheFileWriteItAndOfferToOpenIt) {
   driver.Then<QFileDialog>([](QFileDialog* d) { d->reject(); });
   dlg.ExportPdf();
   EXPECT_TRUE(msgs.Shown().isEmpty());
+}
+
+// The page box follows the page shown: scrolling the pages, the page buttons and typing a page
+// number all agree.
+TEST(RepPreviewDlg, ThePageBoxFollowsThePageShown) {
+  TScriptedResponder msgs;
+  TTestRooms rooms;
+  for (int i = 1; i <= 150; ++i) rooms.Add(i, QStringLiteral("R%1").arg(i), 80, i);
+  TRepData data;
+  data.AddDataSets({&rooms});
+  TRepPreviewDlg dlg(TRepTemplate::DefaultLayout(data, "房间列表"), data, "房间列表");
+  dlg.resize(900, 700);
+  dlg.show();
+  QTest::qWait(50);
+  const int pages = dlg.PageCount();
+  ASSERT_GE(pages, 3);
+  QSpinBox* box = dlg.PageBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->value(), 1);
+  EXPECT_EQ(box->maximum(), pages);
+
+  // Scrolled to the end with the scroll bar, as the mouse wheel does.
+  auto* view = dlg.PreviewWidget()->findChild<QGraphicsView*>();
+  ASSERT_NE(view, nullptr);
+  view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+  QTest::qWait(20);
+  EXPECT_EQ(dlg.PreviewWidget()->currentPage(), pages);
+  EXPECT_EQ(box->value(), pages);
+  view->verticalScrollBar()->setValue(0);
+  QTest::qWait(20);
+  EXPECT_EQ(box->value(), 1);
+
+  // Typed into the box: the preview goes there.
+  box->setValue(2);
+  QTest::qWait(20);
+  EXPECT_EQ(dlg.PreviewWidget()->currentPage(), 2);
+
+  // The page buttons move the box along.
+  for (QAction* a : dlg.findChildren<QAction*>())
+    if (a->text() == QStringLiteral("末页")) a->trigger();
+  QTest::qWait(20);
+  EXPECT_EQ(box->value(), pages);
+  for (QAction* a : dlg.findChildren<QAction*>())
+    if (a->text() == QStringLiteral("上一页")) a->trigger();
+  QTest::qWait(20);
+  EXPECT_EQ(box->value(), pages - 1);
+  Shot(&dlg, "preview_page_box");
 }
 
 }  // namespace

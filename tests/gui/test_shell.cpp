@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -146,10 +147,15 @@ TEST(StartupTest, FreshHomeFirstLoginSetsThePasswordAndShowsTheDesktop) {
       .Then<TPasswordChangerFrm>([&](TPasswordChangerFrm* d) {
         EXPECT_FALSE(d->edtPassword1->isEnabled()) << "no current password yet";
         EXPECT_EQ(d->edtUserId1->text(), QStringLiteral("sa"));
-        d->edtNewPassword1->setText("Secret-1");
-        d->edtNewPassword2->setText("Secret-1");
+        // Typed as a user would: Enter moves to the confirmation, Enter there confirms.
+        d->edtNewPassword1->setFocus();
+        QTest::keyClicks(d->edtNewPassword1, "Secret-1");
+        QTest::keyClick(d->edtNewPassword1, Qt::Key_Return);
+        EXPECT_EQ(d->focusWidget(), d->edtNewPassword2);
+        QTest::keyClicks(d->edtNewPassword2, "Secret-1");
         Shot(d, "password_first");
-        d->OkBtn1->click();
+        QTest::keyClick(d->edtNewPassword2, Qt::Key_Return);
+        EXPECT_FALSE(d->isVisible()) << "Enter in the confirmation closes the dialog";
       })
       .Then<TCompanyInfoFrm>([](TCompanyInfoFrm* d) {
         // sa may set the company information and none is filled in yet: asked for once.
@@ -164,7 +170,9 @@ TEST(StartupTest, FreshHomeFirstLoginSetsThePasswordAndShowsTheDesktop) {
   TmainFrm* main = startup.MainFrm();
   ASSERT_NE(main, nullptr);
   EXPECT_TRUE(main->isVisible());
-  EXPECT_EQ(main->windowTitle(), QStringLiteral("筠栎物业管理系统 - 单机版 2013.1.0.0322"));
+  EXPECT_EQ(main->windowTitle(), QStringLiteral("筠栎物业管理系统 - 单机版 2013.1.0.0322 - 本地数据库文件 ") +
+                                     QDir::toNativeSeparators(home.File("ylfms.db")))
+      << "the title names the database that is open";
   EXPECT_EQ(main->ListView1->count(), 11);
   EXPECT_EQ(main->ListView2->count(), 5);
   EXPECT_EQ(main->lblHint1->text(), QStringLiteral("sa: 您好! 欢迎您使用本系统."));
@@ -322,16 +330,15 @@ TEST_F(ShellTest, DesktopTextAtExit) {
   {
     TmainFrm main(mall, {"li", "li-pw", "x"});
     ASSERT_TRUE(main.Login(true)) << "three arguments log in without the dialog";
-    for (int i = 0; i < main.ListView1->count(); ++i)
-      EXPECT_EQ(main.ListView1->ItemPosition(main.ListView1->item(i)), QPoint(10, 10));
     main.show();
     main.close();
   }
   Reconnect();
   const QStringList lines = MenusOf("li").split("\r\n");
   ASSERT_EQ(lines.size(), 16) << "one line per action";
-  EXPECT_EQ(lines.first(), QStringLiteral("RoomInfoAction1=10,10"));
+  EXPECT_TRUE(lines.first().startsWith(QStringLiteral("RoomInfoAction1="))) << "in action-list order";
   EXPECT_TRUE(lines.contains(QStringLiteral("FareBillAction1=10,10")));
+  EXPECT_FALSE(lines.contains(QStringLiteral("FareQueryAction1=10,10")));
 
   TheDatabase().Execute(
       "update operator set Menus=:M where LoginId='li'",
@@ -349,6 +356,9 @@ TEST_F(ShellTest, DesktopTextAtExit) {
     EXPECT_EQ(at("FareQueryAction1"), QPoint(10, 10));
     EXPECT_EQ(at("ReceiptAction1"), QPoint(300, 200));
     EXPECT_EQ(at("RecTotalAction1"), QPoint(10, 10));
+    const RListItems arranged = TDesktop::Arranged(TDesktop::FromText({"MeterposEditAction1"}, {}));
+    EXPECT_EQ(at("MeterposEditAction1"), QPoint(arranged[0].X, arranged[0].Y))
+        << "an icon the stored text leaves out takes its arranged place";
     main.show();
     main.ListView1->clearSelection();
     main.ListView1->FindAction("ReceiptAction1")->setSelected(true);
@@ -357,6 +367,33 @@ TEST_F(ShellTest, DesktopTextAtExit) {
   }
   Reconnect();
   EXPECT_TRUE(MenusOf("li").split("\r\n").contains(QStringLiteral("ReceiptAction1=320,150")));
+}
+
+// A new operator's desktop opens in the tidy arrangement: every business icon in its own place,
+// none covering another, as the window shows them.
+TEST_F(ShellTest, ANewOperatorsDesktopIsLaidOut) {
+  Tmall mall;
+  for (int c = 0; c <= static_cast<int>(TMallCommand::RecTotal); ++c)
+    mall.Register(static_cast<TMallCommand>(c), [] {});
+  TmainFrm main(mall, {"li", "li-pw", "x"});
+  ASSERT_TRUE(main.Login(true));
+  main.resize(1024, 700);
+  main.show();
+  QTest::qWait(20);
+  TylListView* desk = main.ListView1;
+  ASSERT_EQ(desk->count(), 11);
+  QStringList names;
+  for (int i = 0; i < desk->count(); ++i) names << TylListView::ActionName(desk->item(i));
+  const RListItems arranged = TDesktop::Arranged(TDesktop::FromText(names, {}));
+  for (int i = 0; i < desk->count(); ++i) {
+    SCOPED_TRACE(names.at(i).toStdString());
+    EXPECT_EQ(desk->ItemPosition(desk->item(i)), QPoint(arranged[i].X, arranged[i].Y));
+    const QRect box = desk->visualItemRect(desk->item(i));
+    EXPECT_TRUE(desk->viewport()->rect().contains(box)) << "the icon is in sight";
+    for (int j = 0; j < i; ++j)
+      EXPECT_FALSE(box.intersects(desk->visualItemRect(desk->item(j)))) << names.at(j).toStdString();
+  }
+  Shot(&main, "main_new_operator");
 }
 
 TEST_F(ShellTest, ReloginKeepsTheIconsAndStoresThemForTheNewOperator) {
@@ -437,7 +474,9 @@ TEST_F(ShellTest, DesktopPopupAndHints) {
   desk->clearSelection();
   EXPECT_EQ(main.lblHint1->text(), QStringLiteral("li: 您好! 欢迎您使用本系统."));
 
-  // Every icon of a new operator sits at 10,10; arranging spreads them out.
+  // Arranging keeps every icon on a spot of its own.
+  desk->SetItemPosition(bill, QPoint(10, 10));
+  desk->SetItemPosition(desk->FindAction("ReceiptAction1"), QPoint(10, 10));
   main.ArrangeDesktop();
   QSet<QPair<int, int>> spots;
   for (int i = 0; i < desk->count(); ++i) {

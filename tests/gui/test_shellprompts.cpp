@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,6 +15,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -153,6 +157,53 @@ class ConnectionSettings : public TLocalHomeTest {
     d->Button1->click();
   }
 };
+
+// A pasted connection string fills the fields of its provider and is not kept itself; "测试连接"
+// tries what the fields say without saving it and tells the result.
+TEST_F(ConnectionSettings, PastedStringAndTestConnection) {
+  TDBConfigFrm d(nullptr, false);
+  d.show();
+  ASSERT_NE(d.edtConnStr1, nullptr);
+  ASSERT_NE(d.btnTest1, nullptr);
+  EXPECT_EQ(d.btnTest1->text(), QStringLiteral("测试连接(&T)"));
+  d.edtConnStr1->setFocus();
+  d.edtConnStr1->insert(QStringLiteral("postgresql://office:pw-9@db.office:5433/wy"));  // as a paste does
+  EXPECT_EQ(d.ComboBox1->currentIndex(), TConfiger::ServerProvider);
+  EXPECT_EQ(d.Notebook1->currentIndex(), TConfiger::ServerProvider);
+  EXPECT_EQ(d.mssqlServerEdit1->text(), QStringLiteral("db.office"));
+  EXPECT_EQ(d.mssqlPortEdit1->text(), QStringLiteral("5433"));
+  EXPECT_EQ(d.mssqlDbEdit1->text(), QStringLiteral("wy"));
+  EXPECT_EQ(d.mssqlUserEdit1->text(), QStringLiteral("office"));
+  EXPECT_EQ(d.mssqlPwEdit1->text(), QStringLiteral("pw-9"));
+  EXPECT_TRUE(d.edtConnStr1->text().isEmpty()) << "the text with its password is not kept";
+
+  // Text that is no connection string is said when the field is left, the fields stay.
+  d.edtConnStr1->setText(QStringLiteral("hello"));
+  emit d.edtConnStr1->editingFinished();
+  ASSERT_EQ(m_msgs.Shown().size(), 1);
+  EXPECT_TRUE(m_msgs.LastText().contains(QStringLiteral("无法识别")));
+  EXPECT_EQ(d.mssqlServerEdit1->text(), QStringLiteral("db.office"));
+
+  // The local file of this home folder opens; the test saves nothing.
+  m_msgs.Clear();
+  d.ComboBox1->setCurrentIndex(TConfiger::FileProvider);
+  d.jetDefaultCheckBox1->setChecked(true);
+  d.btnTest1->click();
+  ASSERT_EQ(m_msgs.Shown().size(), 1);
+  EXPECT_TRUE(m_msgs.LastText().contains(QStringLiteral("连接成功"))) << m_msgs.LastText().toStdString();
+  EXPECT_EQ(TConfiger().providerIdx, TConfiger::FileProvider);
+  EXPECT_TRUE(TConfiger().mssqlServer.isEmpty()) << "nothing saved by the test";
+
+  // A chosen file that does not exist is reported and not created.
+  m_msgs.Clear();
+  d.jetDefaultCheckBox1->setChecked(false);
+  const QString missing = QDir(qEnvironmentVariable("YLFMS_HOME")).filePath("none.db");
+  d.jetfileEdit1->setText(missing);
+  d.btnTest1->click();
+  EXPECT_TRUE(m_msgs.LastText().contains(QStringLiteral("不存在"))) << m_msgs.LastText().toStdString();
+  EXPECT_FALSE(QFileInfo::exists(missing));
+  Shot(&d, "dbconfig_test");
+}
 
 // From the file menu of the running program: the settings are saved, and the program starts again
 // only when the user agrees (the restart happens after the exit steps).

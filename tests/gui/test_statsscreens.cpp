@@ -7,6 +7,8 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QDateTimeEdit>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QHorizontalStackedBarSeries>
 #include <QImage>
@@ -694,11 +696,38 @@ TEST_F(StatsScreens, TheChartFollowsEachComputeAndSavesAsPng) {
   EXPECT_TRUE(Msgs().LastText().contains(QStringLiteral("(10004)."))) << Msgs().LastText().toStdString();
   LogIn(",10004,");
   const QString png = m_files.filePath("chart.png");
-  ChooseFile(png);
+  // Offered in an existing folder, its path absolute: with a backup folder set, that folder's
+  // parent.
+  QDir(m_files.path()).mkpath("backups");
+  TheDatabase().Execute("delete from [backup]");
+  TheDatabase().Execute(
+      "insert into [backup](TypeId, BackDir)values(0, :D)",
+      {MakeParam("D", QDir::toNativeSeparators(m_files.filePath("backups")) + QDir::separator())});
+  QString offered;
+  WhenShown<QFileDialog>([&offered, png](QFileDialog* dialog) {
+    offered = dialog->directory().absolutePath();
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!name) {
+      ADD_FAILURE() << "no file name field";
+      return dialog->reject();
+    }
+    name->setText(png);
+    static_cast<QDialog*>(dialog)->accept();
+  });
   rec.actSaveChart1->trigger();
+  EXPECT_EQ(QDir(offered).canonicalPath(), QDir(m_files.path()).canonicalPath());
   const QImage picture(png);
   ASSERT_FALSE(picture.isNull()) << Msgs().LastText().toStdString();
-  EXPECT_EQ(picture.size(), rec.Chart()->size());
+  EXPECT_EQ(picture.width(), rec.Chart()->width());
+  EXPECT_GT(picture.height(), rec.Chart()->height() + 30) << "a heading above the chart";
+  // The heading is drawn: the band above the chart is not blank.
+  bool inked = false;
+  for (int y = 0; y < picture.height() - rec.Chart()->height() && !inked; ++y)
+    for (int x = 0; x < picture.width() && !inked; ++x) inked = picture.pixelColor(x, y) != Qt::white;
+  EXPECT_TRUE(inked);
+  Shot(rec.Chart(), "chart_view");
+  if (!qEnvironmentVariableIsEmpty("YLFMS_SHOTS"))
+    QFile::copy(png, QDir(qEnvironmentVariable("YLFMS_SHOTS")).filePath("chart_saved.png"));
 
   // The per-room view has no chart: the grid comes back and the button is off.
   rec.edtObject1->setCurrentIndex(0);

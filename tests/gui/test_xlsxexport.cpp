@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "data/eylerror.h"
+#include "data/tylclientdataset.h"
 #include "data/txlsxexport.h"
 #include "framework/tyldbgrid.h"
 #include "framework/tylgridcx.h"
@@ -14,9 +15,9 @@
 
 namespace {
 
-// Titles in row 1, data from row 2, every value a text cell in the text format; the whole sheet
-// formatted as text.
-TEST(XlsxExport, WritesTheSheetLayoutWithTextCells) {
+// Titles in row 1, data from row 2; only the written columns are declared; an empty value leaves
+// its cell empty.
+TEST(XlsxExport, WritesTheSheetLayout) {
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("房屋.xlsx"));
   TGridRooms rooms;
@@ -36,33 +37,90 @@ TEST(XlsxExport, WritesTheSheetLayoutWithTextCells) {
   for (const auto& [ref, text] : expected) {
     SCOPED_TRACE(ref);
     ASSERT_TRUE(cells.contains(QString::fromLatin1(ref)));
-    const TXlsxCell& c = cells.value(QString::fromLatin1(ref));
-    EXPECT_EQ(c.Text, QString::fromUtf8(text));
-    EXPECT_NE(c.Type, QStringLiteral("n")) << "numbers are written as text";
-    EXPECT_FALSE(c.Style.isEmpty());
+    EXPECT_EQ(cells.value(QString::fromLatin1(ref)).Text, QString::fromUtf8(text));
   }
   EXPECT_FALSE(cells.contains(QStringLiteral("B5"))) << "an empty value leaves the cell empty";
   EXPECT_FALSE(cells.contains(QStringLiteral("A7")));
   EXPECT_FALSE(cells.contains(QStringLiteral("D1")));
   EXPECT_EQ(progress, QList<int>({5, 5}));
 
-  // The cells' style and the style of every column is the text format "@" (built-in number 49).
+  // The sheet declares the three columns it uses, not every column of the sheet.
   const QByteArray sheet = XlsxPart(file, QStringLiteral("xl/worksheets/sheet1.xml"));
-  EXPECT_TRUE(sheet.contains("<col min=\"1\" max=\"16384\"")) << sheet.left(600).toStdString();
-  const QByteArray styles = XlsxPart(file, QStringLiteral("xl/styles.xml"));
-  const QString style = cells.value(QStringLiteral("A2")).Style;
-  QXmlStreamReader xml(styles);
-  int xf = -1;
-  QString numFmt;
-  bool inCellXfs = false;
-  while (!xml.atEnd()) {
-    xml.readNext();
-    if (xml.isStartElement() && xml.name() == QLatin1String("cellXfs")) inCellXfs = true;
-    if (xml.isEndElement() && xml.name() == QLatin1String("cellXfs")) inCellXfs = false;
-    if (inCellXfs && xml.isStartElement() && xml.name() == QLatin1String("xf") && ++xf == style.toInt())
-      numFmt = xml.attributes().value(QLatin1String("numFmtId")).toString();
+  EXPECT_TRUE(sheet.contains("<dimension ref=\"A1:C6\"/>")) << sheet.left(600).toStdString();
+  EXPECT_FALSE(sheet.contains("max=\"16384\""));
+  EXPECT_EQ(sheet.count("<col "), 3);
+}
+
+// Each cell as its column's kind, read back cell by cell with its number format: numbers and
+// money as numbers (money in "0.00", rounded to the cent), text as text in "@" keeping leading
+// zeros, dates as dates, yes/no as "是"/"否".
+TEST(XlsxExport, CellsKeepTheirKindAndFormat) {
+  TYlClientDataSet fees;
+  fees.AddFieldDef(TFieldKind::WideText, "RoomNo", 20, true, QStringLiteral("房号"));
+  fees.AddFieldDef(TFieldKind::WideText, "Tel", 20, true, QStringLiteral("电话"));
+  fees.AddField(TFieldKind::Integer, "FloorNo", true, QStringLiteral("楼层"));
+  fees.AddField(TFieldKind::Float, "UsePos", true, QStringLiteral("用量"));
+  fees.AddField(TFieldKind::Float, "Fund", true, QStringLiteral("金额")).Money = true;
+  fees.AddField(TFieldKind::DateTime, "Payline", true, QStringLiteral("交费期限"));
+  fees.AddField(TFieldKind::DateTime, "BillTime", true, QStringLiteral("制单时间"));
+  fees.AddField(TFieldKind::Boolean, "Paid", true, QStringLiteral("已收"));
+  fees.CreateDataSet();
+  fees.Append();
+  fees.FieldByName("RoomNo").SetValue(QStringLiteral("0201"));
+  fees.FieldByName("Tel").SetValue(QStringLiteral("013812345678"));
+  fees.FieldByName("FloorNo").SetValue(2);
+  fees.FieldByName("UsePos").SetValue(12.5);
+  fees.FieldByName("Fund").SetValue(23760.0);
+  fees.FieldByName("Payline").SetValue(QDateTime(QDate(2013, 4, 5), QTime(0, 0)));
+  fees.FieldByName("BillTime").SetValue(QDateTime(QDate(2013, 3, 1), QTime(10, 30, 15)));
+  fees.FieldByName("Paid").SetValue(true);
+  fees.Post();
+  fees.Append();
+  fees.FieldByName("RoomNo").SetValue(QStringLiteral("0202"));
+  fees.FieldByName("Fund").SetValue(1.005);  // rounds half away from zero to 1.01
+  fees.FieldByName("Paid").SetValue(false);
+  fees.Post();
+  QVector<TExportColumn> columns;
+  for (int f = 0; f < fees.FieldCount(); ++f) columns.append({f, fees.FieldDef(f).Caption});
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("fees.xlsx"));
+  TXlsxExport::Write(fees, columns, file);
+
+  const QMap<QString, TXlsxCell> cells = XlsxCells(file);
+  const QStringList formats = XlsxStyleFormats(file);
+  const struct {
+    const char* Ref;
+    const char* Text;
+    bool Number;
+    const char* Format;
+  } expected[] = {
+      {"A1", "房号", false, "@"},
+      {"A2", "0201", false, "@"},
+      {"B2", "013812345678", false, "@"},
+      {"C2", "2", true, "General"},
+      {"D2", "12.5", true, "General"},
+      {"E2", "23760", true, "0.00"},
+      {"F2", "41369", true, "yyyy-mm-dd"},  // 2013-04-05 as the spreadsheet counts days
+      {"G2", "41334.437673611109", true, "yyyy-mm-dd hh:mm:ss"},
+      {"H2", "是", false, "@"},
+      {"E3", "1.01", true, "0.00"},
+      {"H3", "否", false, "@"},
+  };
+  for (const auto& e : expected) {
+    SCOPED_TRACE(e.Ref);
+    ASSERT_TRUE(cells.contains(QString::fromLatin1(e.Ref)));
+    const TXlsxCell& c = cells.value(QString::fromLatin1(e.Ref));
+    if (e.Number) {
+      EXPECT_TRUE(c.Type.isEmpty() || c.Type == QStringLiteral("n")) << c.Type.toStdString();
+      EXPECT_NEAR(c.Text.toDouble(), QString::fromLatin1(e.Text).toDouble(), 1e-9);
+    } else {
+      EXPECT_NE(c.Type, QStringLiteral("n"));
+      EXPECT_EQ(c.Text, QString::fromUtf8(e.Text));
+    }
+    EXPECT_EQ(XlsxCellFormat(formats, c), QString::fromLatin1(e.Format));
   }
-  EXPECT_EQ(numFmt, QStringLiteral("49"));
+  EXPECT_FALSE(cells.contains(QStringLiteral("B3"))) << "null stays empty";
+  EXPECT_FALSE(cells.contains(QStringLiteral("F3")));
 }
 
 TEST(XlsxExport, AnUnwritablePlaceRaises) {

@@ -47,3 +47,31 @@ inline QMap<QString, TXlsxCell> XlsxCells(const QString& file) {
   }
   return cells;
 }
+
+// The number format of each cell style (index into cellXfs) as its format code: custom codes from
+// numFmts, the built-in ones the program uses by their code ("General", "0.00", "@").
+inline QStringList XlsxStyleFormats(const QString& file) {
+  QMap<int, QString> codes{
+      {0, QStringLiteral("General")}, {2, QStringLiteral("0.00")}, {49, QStringLiteral("@")}};
+  QStringList formats;
+  QXmlStreamReader xml(XlsxPart(file, QStringLiteral("xl/styles.xml")));
+  bool inCellXfs = false;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement() && xml.name() == QLatin1String("numFmt"))
+      codes.insert(xml.attributes().value(QLatin1String("numFmtId")).toInt(),
+                   xml.attributes().value(QLatin1String("formatCode")).toString());
+    if (xml.isStartElement() && xml.name() == QLatin1String("cellXfs")) inCellXfs = true;
+    if (xml.isEndElement() && xml.name() == QLatin1String("cellXfs")) inCellXfs = false;
+    if (inCellXfs && xml.isStartElement() && xml.name() == QLatin1String("xf")) {
+      const int id = xml.attributes().value(QLatin1String("numFmtId")).toInt();
+      formats << codes.value(id, QStringLiteral("#%1").arg(id));
+    }
+  }
+  return formats;
+}
+
+// The format code of one cell ("General" for a cell without a style).
+inline QString XlsxCellFormat(const QStringList& formats, const TXlsxCell& cell) {
+  return cell.Style.isEmpty() ? QStringLiteral("General") : formats.value(cell.Style.toInt());
+}
