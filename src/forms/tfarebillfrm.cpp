@@ -15,6 +15,7 @@
 #include "forms/tbillgrid.h"
 #include "forms/tfarebilldlgfrm.h"
 #include "forms/tfarebillopenfrm.h"
+#include "framework/treadprogress.h"
 #include "framework/commandguard.h"
 #include "framework/printreport.h"
 #include "framework/screenkeys.h"
@@ -235,7 +236,11 @@ bool TFareBillFrm::SaveClick() {
   QString message;
   bool saved = false;
   m_quiet = true;
-  const bool ran = RunCommand([&] { saved = m_bill->Save(&message); });
+  const bool ran = RunCommand([&] {
+    // A bill of a whole estate takes a few seconds on a server: the windows keep painting.
+    TStatementProgress progress(this, QStringLiteral("正在保存, 请稍候..."));
+    saved = m_bill->Save(&message);
+  });
   m_quiet = false;
   if (!ran) return false;
   if (!saved) {
