@@ -271,6 +271,10 @@ TTableRows& TTableRows::operator=(TTableRows&& other) noexcept {
   return *this;
 }
 
+int TTableRows::ColumnCount() const {
+  return int(m_columns.size());
+}
+
 QVariant TTableRows::Value(int row, int column) const {
   return m_columns[size_t(column)].Value(row);
 }

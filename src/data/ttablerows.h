@@ -26,7 +26,7 @@ class TTableRows {
   TTableRows(const TTableRows&) = delete;
   TTableRows& operator=(const TTableRows&) = delete;
 
-  int ColumnCount() const { return int(m_columns.size()); }
+  int ColumnCount() const;
   int RowCount() const { return m_rowCount; }
 
   QVariant Value(int row, int column) const;
