@@ -37,8 +37,10 @@ class TStallMeter {
   TStallMeter() {
     m_timer.setInterval(5);
     QObject::connect(&m_timer, &QTimer::timeout, [this] {
-      if (m_last.isValid()) m_worst = std::max(m_worst, m_last.restart());
-      else m_last.start();
+      if (m_last.isValid())
+        m_worst = std::max(m_worst, m_last.restart());
+      else
+        m_last.start();
     });
     m_timer.start();
     m_last.start();

@@ -14,7 +14,8 @@ class IMessageService {
   virtual ~IMessageService() = default;
   // Shows text exactly as given and answers the button the user chose. The box carries the
   // title given, else the product title.
-  virtual TAnswer Ask(const QString& text, TIcon icon, TButtons buttons, const QString& title = QString()) = 0;
+  virtual TAnswer Ask(const QString& text, TIcon icon, TButtons buttons,
+                      const QString& title = QString()) = 0;
 };
 
 // The installed service; a headless default writes each text to the log and answers Ok/Yes.

@@ -18,7 +18,8 @@ class TBackgroundRead : public QObject {
   Q_OBJECT
 
  public:
-  TBackgroundRead(TRecordSet& set, const QString& sql, const TDBParameters& params, QObject* parent = nullptr);
+  TBackgroundRead(TRecordSet& set, const QString& sql, const TDBParameters& params,
+                  QObject* parent = nullptr);
   // Cancels a read still running and waits for the worker to stop.
   ~TBackgroundRead() override;
 

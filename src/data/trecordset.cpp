@@ -139,7 +139,8 @@ TRowsRead TRecordSet::ReadRows(TDatabase& db, const TReadSpec& spec, const std::
       if (!row.at(c).isNull()) row[c] = row.at(c).toBool();
     for (int c : floats) {
       QVariant& v = row[c];
-      if (!v.isNull() && (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)) v = v.toDouble();
+      if (!v.isNull() && (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int))
+        v = v.toDouble();
     }
     if (spec.Calc) spec.Calc(row);
     out.Rows.AppendRow(row);

@@ -141,9 +141,9 @@ class TTableRows::TColumn {
   }
 
   qint64 Bytes() const {
-    qint64 b = qint64(m_int.capacity()) * 8 + qint64(m_double.capacity()) * 8 + qint64(m_text.capacity()) * 4 +
-               qint64(m_date.capacity()) * qint64(sizeof(QDateTime)) + qint64(m_null.capacity()) / 8 +
-               qint64(m_any.capacity()) * qint64(sizeof(QVariant));
+    qint64 b = qint64(m_int.capacity()) * 8 + qint64(m_double.capacity()) * 8 +
+               qint64(m_text.capacity()) * 4 + qint64(m_date.capacity()) * qint64(sizeof(QDateTime)) +
+               qint64(m_null.capacity()) / 8 + qint64(m_any.capacity()) * qint64(sizeof(QVariant));
     for (const QString& s : m_pool) b += 40 + s.size() * 2;  // the text and its entry in the index
     for (const QVariant& v : m_any)
       if (v.typeId() == QMetaType::QString) b += 24 + v.toString().size() * 2;
@@ -220,8 +220,8 @@ class TTableRows::TColumn {
     }
     // Mixed kinds: every value becomes a variant, as it was read.
     std::vector<QVariant> any;
-    any.reserve(std::max<size_t>(size_t(stored) + 1, m_int.capacity() + m_double.capacity() +
-                                                         m_text.capacity() + m_date.capacity()));
+    any.reserve(std::max<size_t>(
+        size_t(stored) + 1, m_int.capacity() + m_double.capacity() + m_text.capacity() + m_date.capacity()));
     for (int r = 0; r < stored; ++r) any.push_back(Value(r));
     m_int = {};
     m_double = {};

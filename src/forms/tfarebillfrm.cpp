@@ -15,11 +15,11 @@
 #include "forms/tbillgrid.h"
 #include "forms/tfarebilldlgfrm.h"
 #include "forms/tfarebillopenfrm.h"
-#include "framework/treadprogress.h"
 #include "framework/commandguard.h"
 #include "framework/printreport.h"
 #include "framework/screenkeys.h"
 #include "framework/tmall.h"
+#include "framework/treadprogress.h"
 #include "framework/tyltoolbar.h"
 #include "uis/tpickers.h"
 

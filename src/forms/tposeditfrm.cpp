@@ -326,12 +326,13 @@ int TPosEditFrm::ChosenItem() const {
 void TPosEditFrm::PickMeter() {
   // The meter list itself, so that the dialog's "新增", "添加", "修改" and "删除" work on meters
   // through the meter dialogs as in the meter window.
-  TPickers::Meters(ChosenItem(), IsPublic(), false,
-                   [this](const RMeter& m) {
-                     StartReading(m);
-                     return true;
-                   },
-                   this);
+  TPickers::Meters(
+      ChosenItem(), IsPublic(), false,
+      [this](const RMeter& m) {
+        StartReading(m);
+        return true;
+      },
+      this);
 }
 
 void TPosEditFrm::StartReading(const RMeter& meter) {

@@ -57,7 +57,9 @@ int RunReadWithProgress(QWidget* parent, TBackgroundRead& read, const QString& t
   QObject::connect(&read, &TBackgroundRead::Done, &read, [&done] { done = true; });
   WaitForWorker(
       parent, QStringLiteral("请稍候"), text, [&done] { return done; },
-      [&read] { return read.RowsRead() > 0 ? QStringLiteral("已读取 %1 行").arg(read.RowsRead()) : QString(); },
+      [&read] {
+        return read.RowsRead() > 0 ? QStringLiteral("已读取 %1 行").arg(read.RowsRead()) : QString();
+      },
       [&read] { read.Cancel(); });
   return read.Adopt();
 }

@@ -626,9 +626,10 @@ void TylCustomGrid::ExportToExcel() {
         AskSaveFileName(this, QStringLiteral("Excel 工作簿(*.xlsx)"), QStringLiteral("xlsx"));
     if (file.isEmpty()) return;
     const QVector<TExportColumn> columns = ShownColumns();
-    if (!RunExport(this, m_table->RecordCount(), file, [this, &columns, &file](const TDataExport::TProgress& p) {
-          TXlsxExport::Write(*m_table, columns, file, p);
-        }))
+    if (!RunExport(this, m_table->RecordCount(), file,
+                   [this, &columns, &file](const TDataExport::TProgress& p) {
+                     TXlsxExport::Write(*m_table, columns, file, p);
+                   }))
       return;
     OpenExportedFile(file);
   });
@@ -641,9 +642,10 @@ void TylCustomGrid::ExportToHtml() {
         AskSaveFileName(this, QStringLiteral("网页文件(*.htm *.html)"), QStringLiteral("html"));
     if (file.isEmpty()) return;
     const QVector<TExportColumn> columns = ShownColumns();
-    if (!RunExport(this, m_table->RecordCount(), file, [this, &columns, &file](const TDataExport::TProgress& p) {
-          TDataExport::WriteHtml(*m_table, columns, file, p);
-        }))
+    if (!RunExport(this, m_table->RecordCount(), file,
+                   [this, &columns, &file](const TDataExport::TProgress& p) {
+                     TDataExport::WriteHtml(*m_table, columns, file, p);
+                   }))
       return;
     if (Messages().Ask(HtmlDoneQuestion(m_table->RecordCount()), IMessageService::TIcon::Question,
                        IMessageService::TButtons::OkCancel) == IMessageService::TAnswer::Ok)

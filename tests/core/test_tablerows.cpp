@@ -30,7 +30,8 @@ QVector<TColumnCase> ColumnCases() {
       {"int then 64-bit: both kept as 64-bit", {7, qlonglong(1) << 40}},
       {"flags", {true, false, QVariant()}},
       {"doubles", {0.1, QVariant(), -2.5e300, 0.0}},
-      {"texts repeated and null", {QString("翠湖花园"), QString("翠湖花园"), QVariant(), QString(""), QString("B楼")}},
+      {"texts repeated and null",
+       {QString("翠湖花园"), QString("翠湖花园"), QVariant(), QString(""), QString("B楼")}},
       {"date-times", {t, QVariant(), QDateTime(QDate(1999, 12, 31), QTime(0, 0))}},
       {"mixed kinds become variants", {1, QString("x"), 2.5, QVariant(), t, QByteArray("\0b", 2)}},
       {"blob first", {QByteArray("ab"), QVariant()}},
@@ -53,7 +54,8 @@ TEST(TableRows, EveryColumnGivesBackWhatWentIn) {
     for (const QVariant& v : c.Values) rows.AppendRow({v, QString("row")});
     ASSERT_EQ(rows.RowCount(), c.Values.size());
     for (int r = 0; r < c.Values.size(); ++r) {
-      EXPECT_TRUE(Same(rows.Value(r, 0), c.Values.at(r))) << r << " " << rows.Value(r, 0).toString().toStdString();
+      EXPECT_TRUE(Same(rows.Value(r, 0), c.Values.at(r)))
+          << r << " " << rows.Value(r, 0).toString().toStdString();
       EXPECT_EQ(rows.Value(r, 1).toString(), QString("row"));
     }
     // Set, remove and a whole row keep the others in place.
@@ -89,7 +91,8 @@ TEST(TableRows, ALargeResultHoldsAThirdOfAVariantPerCell) {
     for (int c = 0; c < 9; ++c) row[c] = QStringLiteral("名称%1").arg((r / 12 + c) % 20000);
     for (int c = 9; c < 15; ++c) row[c] = r * 0.25 + c;
     for (int c = 15; c < 19; ++c) row[c] = qlonglong(r + c);
-    for (int c = 19; c < 22; ++c) row[c] = QStringLiteral("2013-%1-10 00:00:00").arg(1 + r % 12, 2, 10, QChar('0'));
+    for (int c = 19; c < 22; ++c)
+      row[c] = QStringLiteral("2013-%1-10 00:00:00").arg(1 + r % 12, 2, 10, QChar('0'));
     rows.AppendRow(row);
   }
   const qint64 variantsPerRow = 22 * qint64(sizeof(QVariant));
@@ -104,8 +107,9 @@ class BackgroundRead : public TEngineTest {
     if (HasFatalFailure()) return;
     Db().Execute("insert into community(Id, Name)values(1, '翠湖花园')");
     for (int i = 1; i <= 600; ++i)
-      Db().Execute("insert into rooms(Id, Name, HouseId, BuildArea)values(:Id, :Name, 1, :A)",
-                   {MakeParam("Id", i), MakeParam("Name", QStringLiteral("%1室").arg(i)), MakeParam("A", i * 0.5)});
+      Db().Execute(
+          "insert into rooms(Id, Name, HouseId, BuildArea)values(:Id, :Name, 1, :A)",
+          {MakeParam("Id", i), MakeParam("Name", QStringLiteral("%1室").arg(i)), MakeParam("A", i * 0.5)});
   }
   // Lets the worker's Done arrive.
   static void WaitFor(TBackgroundRead& read) {
@@ -119,8 +123,9 @@ class BackgroundRead : public TEngineTest {
 };
 
 TEST_P(BackgroundRead, RowsReadOnAWorkerConnectionOpenTheSetAsOpenDoes) {
-  const QString sql = "select r.Id, r.Name, r.BuildArea, c.Name as CommunityName from rooms r left join "
-                      "community c on c.Id=1 where r.Id>:From order by r.Id";
+  const QString sql =
+      "select r.Id, r.Name, r.BuildArea, c.Name as CommunityName from rooms r left join "
+      "community c on c.Id=1 where r.Id>:From order by r.Id";
   const TDBParameters params{MakeParam("From", 10)};
   TRecordSet direct;
   ASSERT_EQ(direct.Open(sql, params), 590);
@@ -132,8 +137,7 @@ TEST_P(BackgroundRead, RowsReadOnAWorkerConnectionOpenTheSetAsOpenDoes) {
   EXPECT_EQ(read.RowsRead(), 590);
   ASSERT_EQ(set.FieldCount(), direct.FieldCount()) << "the result's own columns";
   for (int r : {0, 1, 589})
-    for (int c = 0; c < set.FieldCount(); ++c)
-      EXPECT_EQ(set.Cell(r, c), direct.Cell(r, c)) << r << "," << c;
+    for (int c = 0; c < set.FieldCount(); ++c) EXPECT_EQ(set.Cell(r, c), direct.Cell(r, c)) << r << "," << c;
   EXPECT_TRUE(Msgs().Shown().isEmpty());
 }
 
@@ -158,7 +162,9 @@ TEST_P(BackgroundRead, ACancelledReadLeavesTheSetAsItWasAndAFailureIsReported) {
 }
 
 TEST_P(BackgroundRead, TheDuesQueryComputesItsLateFeesOnTheWorker) {
-  Db().Execute("insert into fareitems(Id, Name, KindId, Price, Periods, FineRate)values(1, '物业费', 1, 200, 1, 0.003)");
+  Db().Execute(
+      "insert into fareitems(Id, Name, KindId, Price, Periods, FineRate)values(1, '物业费', 1, 200, 1, "
+      "0.003)");
   Db().Execute("insert into farebill(Id, Code, FareId, Billman)values(1, 'FY1', 1, 'sa')");
   Db().Execute("insert into faredls(dlId, MastId, RoomId, Fund, Payline)values(1, 1, 5, 200, :P)",
                {MakeParam("P", QDateTime(QDate(2013, 3, 10), QTime(0, 0)))});

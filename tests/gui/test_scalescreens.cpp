@@ -61,10 +61,13 @@ class ScaleScreens : public RegisterGuiTest {
     if (HasFatalFailure()) return;
     CurrentOperator().LoginId = "sa";
     auto& db = TheDatabase();
-    db.Execute("insert into fareitems(Id, Name, KindId, Price, Periods, FineRate)values(1, '物业费', 1, 50, 1, 0)");
-    db.Execute("insert into fareitems(Id, Name, KindId, Price, Periods, FineRate)values(2, '水费', 2, 2, 1, 0)");
-    db.Execute("insert into farebill(Id, Code, FareId, Billman, BillTime)values(1, 'FY13030001', 1, 'sa', :T)",
-               {MakeParam("T", QDateTime(QDate(2013, 3, 1), QTime(9, 0)))});
+    db.Execute(
+        "insert into fareitems(Id, Name, KindId, Price, Periods, FineRate)values(1, '物业费', 1, 50, 1, 0)");
+    db.Execute(
+        "insert into fareitems(Id, Name, KindId, Price, Periods, FineRate)values(2, '水费', 2, 2, 1, 0)");
+    db.Execute(
+        "insert into farebill(Id, Code, FareId, Billman, BillTime)values(1, 'FY13030001', 1, 'sa', :T)",
+        {MakeParam("T", QDateTime(QDate(2013, 3, 1), QTime(9, 0)))});
     for (int room : {10, 11, 30})
       db.Execute("insert into faredls(dlId, MastId, RoomId, Price, Fund)values(:dl, 1, :R, 50, 50)",
                  {MakeParam("dl", room), MakeParam("R", room)});
@@ -168,14 +171,16 @@ TEST_F(ScaleScreens, MeterPickDialogWorksOnMetersThroughTheMeterDialogs) {
         m->CancelBtn1->click();
       })
       .Then<TPickerFrm>([&](TPickerFrm* f) {
-        QMetaObject::invokeMethod(menuAction(f, QStringLiteral("添加")), &QAction::trigger, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(menuAction(f, QStringLiteral("添加")), &QAction::trigger,
+                                  Qt::QueuedConnection);
       })
       .Then<TMeterEditFrm>([&](TMeterEditFrm* m) {
         ++dialogs;
         m->CancelBtn1->click();
       })
       .Then<TPickerFrm>([&](TPickerFrm* f) {
-        QMetaObject::invokeMethod(menuAction(f, QStringLiteral("修改")), &QAction::trigger, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(menuAction(f, QStringLiteral("修改")), &QAction::trigger,
+                                  Qt::QueuedConnection);
       })
       .Then<TMeterEditFrm>([&](TMeterEditFrm* m) {
         ++dialogs;
