@@ -8,6 +8,7 @@
 // The estate is the one bench_stats measures (YLFMS_BENCH_SCALE, default 50; cached in
 // YLFMS_BENCH_CACHE). SQLite always, PostgreSQL when YLFMS_TEST_PG holds a connection string.
 //   build/bench/bench_screens [--benchmark_filter=...]
+// Five runs of each (the aggregates reported), one iteration per run.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -101,14 +102,19 @@ void Unpaid(TFareQueryFrm* frm) {
   frm->edtPaid1->setCurrentIndex(frm->edtPaid1->findText(QStringLiteral("未收")));
 }
 
-// A one-room query in a window that has just shown every unpaid charge.
-void OneRoomAfterLarge(benchmark::State& state) {
-  TFixedClock clock(ComputedAt);
-  TFareQueryFrm frm(TFareQueryFrm::TMode::Query);
+// The fee query window shown with every unpaid charge of the estate.
+void ShowAllUnpaid(TFareQueryFrm& frm) {
   frm.resize(1400, 820);
   frm.show();
   Unpaid(&frm);
   frm.btnFind1->click();
+}
+
+// A one-room query in a window that has just shown every unpaid charge.
+void OneRoomAfterLarge(benchmark::State& state) {
+  TFixedClock clock(ComputedAt);
+  TFareQueryFrm frm(TFareQueryFrm::TMode::Query);
+  ShowAllUnpaid(frm);
   TRecordSet room;
   room.Open("select min(Name) from rooms");
   const QString name = room.Fields(0).AsString();
@@ -134,10 +140,7 @@ void OneRoomAfterLarge(benchmark::State& state) {
 void ExportLarge(benchmark::State& state) {
   TFixedClock clock(ComputedAt);
   TFareQueryFrm frm(TFareQueryFrm::TMode::Query);
-  frm.resize(1400, 820);
-  frm.show();
-  Unpaid(&frm);
-  frm.btnFind1->click();
+  ShowAllUnpaid(frm);
   QVector<TExportColumn> columns;
   TFareQuery* q = frm.Query();
   for (int f = 0; f < q->FieldCount(); ++f)
@@ -198,34 +201,20 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   TDataLayer layer;
-  const QList<TEngineRun> runs = StatsEstateRuns();
-  for (const TEngineRun& run : runs) {
-    const TEngineRun r = run;
-    auto add = [&r](const char* name, std::function<void(benchmark::State&)> body) {
-      benchmark::RegisterBenchmark((r.Name + "/" + name).toStdString().c_str(),
-                                   [r, body](benchmark::State& state) {
-                                     if (TheDatabase().ConnectionString() != r.Connection && !OpenEstate(r)) {
-                                       state.SkipWithError("no connection");
-                                       return;
-                                     }
-                                     body(state);
-                                   })
-          ->Unit(benchmark::kMillisecond)
-          ->Iterations(1)
-          ->Repetitions(3)
-          ->ReportAggregatesOnly(true);
-    };
-    add("FeeQueryAllUnpaid", [](benchmark::State& s) { FeeQuery(s, Unpaid); });
-    add("FeeQueryUnpaidOneItem", [](benchmark::State& s) {
-      FeeQuery(s, [](TFareQueryFrm* frm) {
-        Unpaid(frm);
-        frm->edtItem1->setCurrentIndex(0);
-      });
-    });
-    add("ExportAllUnpaidXlsx", ExportLarge);
-    add("OneRoomAfterAllUnpaid", OneRoomAfterLarge);
-    add("SaveEstateBill", SaveEstateBill);
-  }
+  RegisterOnEstates(StatsEstateRuns(),
+                    {
+                        {"FeeQueryAllUnpaid", [](benchmark::State& s) { FeeQuery(s, Unpaid); }},
+                        {"FeeQueryUnpaidOneItem",
+                         [](benchmark::State& s) {
+                           FeeQuery(s, [](TFareQueryFrm* frm) {
+                             Unpaid(frm);
+                             frm->edtItem1->setCurrentIndex(0);
+                           });
+                         }},
+                        {"ExportAllUnpaidXlsx", ExportLarge},
+                        {"OneRoomAfterAllUnpaid", OneRoomAfterLarge},
+                        {"SaveEstateBill", SaveEstateBill},
+                    });
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

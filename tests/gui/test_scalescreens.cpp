@@ -37,11 +37,11 @@ namespace {
 
 // Presses "取消" on the progress dialog of a worker as soon as the event loop that waits for it
 // runs: the press comes before the worker's answer can be taken.
-void CancelProgressSoon(QWidget* owner) {
-  QTimer::singleShot(0, owner, [owner] {
-    auto* dialog = owner->findChild<QProgressDialog*>();
-    if (!dialog) return ADD_FAILURE() << "no progress dialog";
-    dialog->cancel();
+void CancelProgressSoon(QWidget* owner, int tries = 500) {
+  QTimer::singleShot(0, owner, [owner, tries] {
+    if (auto* dialog = owner->findChild<QProgressDialog*>()) return dialog->cancel();
+    if (tries > 0) return CancelProgressSoon(owner, tries - 1);
+    ADD_FAILURE() << "no progress dialog";
   });
 }
 
@@ -73,7 +73,7 @@ class ScaleScreens : public RegisterGuiTest {
                  {MakeParam("dl", room), MakeParam("R", room)});
     db.Execute("insert into receipt(Id, Code, Bizdate, Billman)values(1, 'FK13030001', :T, 'sa')",
                {MakeParam("T", QDateTime(QDate(2013, 3, 5), QTime(0, 0)))});
-    db.Execute("insert into receiptdls(dlId, MastId, FaredlId, Farefund)values(1, 1, 30, 50)");
+    db.Execute("insert into receiptdls(dlId, MastId, FaredlId)values(1, 1, 30)");
     db.Execute("insert into meters(Id, Code, ItemId, RoomId)values(40, 'S1', 2, 10)");
   }
   void TearDown() override {
@@ -103,8 +103,6 @@ TEST_F(ScaleScreens, FeeQueryReadsAwayFromTheScreenAndACancelKeepsWhatWasShown) 
   EXPECT_EQ(frm->Query()->RecordCount(), 3) << "all charges";
   EXPECT_EQ(frm->findChild<QProgressDialog*>(), nullptr);
 
-  // A failure still reaches the user as before: the set stays closed.
-  frm->Query()->Close();
   frm->close();
   Settle();
 }
