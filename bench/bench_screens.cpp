@@ -25,6 +25,7 @@
 #include "forms/tfarequeryfrm.h"
 #include "framework/texportprogress.h"
 #include "framework/txlsxexport.h"
+#include "framework/tyledit.h"
 #include "framework/tylgridcx.h"
 #include "statsestate.h"
 #include "uis/tcombobox.h"

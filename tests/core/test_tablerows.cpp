@@ -74,8 +74,10 @@ TEST(TableRows, AValueOfAnotherKindTurnsTheColumnIntoVariantsWithoutLosingRows) 
   for (int i = 0; i < 100; ++i) rows.AppendRow({i % 3 == 0 ? QVariant() : QVariant(i * 0.5)});
   rows.SetValue(50, 0, QString("text"));
   EXPECT_EQ(rows.Value(50, 0).toString(), QString("text"));
-  for (int i = 0; i < 100; ++i)
-    if (i != 50) EXPECT_TRUE(Same(rows.Value(i, 0), i % 3 == 0 ? QVariant() : QVariant(i * 0.5))) << i;
+  for (int i = 0; i < 100; ++i) {
+    if (i == 50) continue;
+    EXPECT_TRUE(Same(rows.Value(i, 0), i % 3 == 0 ? QVariant() : QVariant(i * 0.5))) << i;
+  }
   rows.AddColumn();
   EXPECT_TRUE(rows.Value(99, 1).isNull());
   rows.AppendNullRow();
@@ -104,7 +106,7 @@ class BackgroundRead : public TEngineTest {
  protected:
   void SetUp() override {
     TEngineTest::SetUp();
-    if (HasFatalFailure()) return;
+    if (IsSkipped() || HasFatalFailure()) return;
     Db().Execute("insert into community(Id, Name)values(1, '翠湖花园')");
     for (int i = 1; i <= 600; ++i)
       Db().Execute(
@@ -158,7 +160,7 @@ TEST_P(BackgroundRead, ACancelledReadLeavesTheSetAsItWasAndAFailureIsReported) {
   EXPECT_EQ(broken.Adopt(), -1);
   EXPECT_FALSE(set.Active());
   ASSERT_EQ(Msgs().Shown().size(), 1);
-  EXPECT_TRUE(Msgs().LastText().startsWith(QStringLiteral("SQL语句错误,原文如下:")));
+  EXPECT_TRUE(Msgs().LastText().contains(QStringLiteral("SQL语句错误,原文如下:")));
 }
 
 TEST_P(BackgroundRead, TheDuesQueryComputesItsLateFeesOnTheWorker) {

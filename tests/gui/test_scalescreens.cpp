@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include "bizs/tfarequery.h"
 #include "data/tdatabase.h"
@@ -39,7 +40,11 @@ namespace {
 // runs: the press comes before the worker's answer can be taken.
 void CancelProgressSoon(QWidget* owner, int tries = 500) {
   QTimer::singleShot(0, owner, [owner, tries] {
-    if (auto* dialog = owner->findChild<QProgressDialog*>()) return dialog->cancel();
+    if (auto* dialog = owner->findChild<QProgressDialog*>()) {
+      auto* button = dialog->findChild<QPushButton*>();
+      if (!button) return ADD_FAILURE() << "no cancel button";
+      return button->click();
+    }
     if (tries > 0) return CancelProgressSoon(owner, tries - 1);
     ADD_FAILURE() << "no progress dialog";
   });
