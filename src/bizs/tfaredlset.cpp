@@ -149,7 +149,7 @@ void TFaredlSet::AppendLine(const RFaredl& line) {
 }
 
 void TFaredlSet::Clear() {
-  SetRows({});
+  SetRows(QVector<QVector<QVariant>>());
   m_paid.clear();
 }
 

@@ -1,5 +1,6 @@
 #include "bizs/tfarequery.h"
 
+#include "data/tbackgroundread.h"
 #include "data/tclock.h"
 #include "data/tmoney.h"
 #include "data/trecorddesc.h"
@@ -7,9 +8,11 @@
 namespace {
 
 // The room's resident: its latest resident row, so that a room with two resident rows still
-// lists each charge once.
+// lists each charge once. The latest row of every room is found once, in one grouped pass over
+// the resident rows, rather than by a lookup for every charge.
 constexpr const char* ResidentJoin =
-    "left join checkins l on l.Id=(select max(x.Id) from checkins x where x.RoomId=r.Id)";
+    "left join (select x.RoomId, max(x.Id) as LastId from checkins x group by x.RoomId) lr on "
+    "lr.RoomId=r.Id left join checkins l on l.Id=lr.LastId";
 
 // The three parts of the union: bill lines, readings of meters with a room, shares of readings
 // of meters without one. A paid charge shows the late fee stored on the receipt line that paid
@@ -232,6 +235,15 @@ int TFareQuery::Open() {
   return TQuerySet::Open(sql, params);
 }
 
+std::unique_ptr<TBackgroundRead> TFareQuery::StartOpen(QObject* parent) {
+  TDBParameters params;
+  const QString sql = Statement(&params);
+  const QDateTime now = BusinessNow();
+  m_today = now.date();
+  m_nowMs = MsOfDay(now);
+  return std::make_unique<TBackgroundRead>(*this, sql, params, parent);
+}
+
 int TFareQuery::DaysLate(const QDateTime& payline, const QDateTime& now) {
   return WholeDays(payline.date(), MsOfDay(payline), now.date(), MsOfDay(now));
 }
@@ -241,14 +253,18 @@ QVariant TFareQuery::LateFee(const QVariant& payline, double farefund, double fi
   return LateFeeAt(payline, farefund, finerate, now.date(), MsOfDay(now));
 }
 
-void TFareQuery::CalcFields(QVector<QVariant>& row) {
-  // A paid charge keeps the late fee stored on its receipt line.
-  if (!row.at(ColFinefund).isNull()) {
-    row[ColFinefundCalc] = row.at(ColFinefund);
-    return;
-  }
-  row[ColFinefundCalc] = LateFeeAt(row.at(ColPayline), row.at(ColFarefund).toDouble(),
-                                   row.at(ColFinerate).toDouble(), m_today, m_nowMs);
+TRowCalc TFareQuery::RowCalculator() const {
+  const QDate today = m_today;
+  const qint64 nowMs = m_nowMs;
+  return [today, nowMs](QVector<QVariant>& row) {
+    // A paid charge keeps the late fee stored on its receipt line.
+    if (!row.at(ColFinefund).isNull()) {
+      row[ColFinefundCalc] = row.at(ColFinefund);
+      return;
+    }
+    row[ColFinefundCalc] = LateFeeAt(row.at(ColPayline), row.at(ColFarefund).toDouble(),
+                                     row.at(ColFinerate).toDouble(), today, nowMs);
+  };
 }
 
 RReceiptdls TFareQuery::DueLines() {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QDateTime>
+#include <memory>
 
 #include "bizs/rreceipt.h"
 #include "bizs/tfarewhere.h"
 #include "data/tqueryset.h"
+
+class TBackgroundRead;
 
 // The dues query: every charge of the system in one result (bill lines, room-meter readings and
 // shares of public-meter readings), with its room, resident, fee item, amount, period, deadline,
@@ -20,6 +23,9 @@ class TFareQuery : public TQuerySet {
   // Builds the conditions from the filter object and opens; the late fees are computed against
   // the business clock read once here. Answers the row count, -1 after a failure.
   int Open();
+  // The same read on a worker thread (see TBackgroundRead): the rows reach the query when the
+  // caller adopts them.
+  std::unique_ptr<TBackgroundRead> StartOpen(QObject* parent = nullptr);
   // The statement and its bound values for the current filter (what Open runs).
   QString Statement(TDBParameters* params);
 
@@ -43,7 +49,7 @@ class TFareQuery : public TQuerySet {
   };
 
  protected:
-  void CalcFields(QVector<QVariant>& row) override;
+  TRowCalc RowCalculator() const override;
 
  private:
   TFareWhere* m_where;

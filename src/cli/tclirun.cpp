@@ -116,7 +116,7 @@ void TCliRun::EndProgress() {
   m_progressShown = false;
 }
 
-IMessageService::TAnswer TCliRun::Ask(const QString& text, TIcon, TButtons buttons) {
+IMessageService::TAnswer TCliRun::Ask(const QString& text, TIcon, TButtons buttons, const QString&) {
   const QString line = OneLine(text);
   if (m_capture) {
     m_captured << line;

@@ -68,7 +68,7 @@ class TCliRun : public IMessageService {
   // The rights check of the core: the core's refusal is the line; false when the right is missing.
   bool HasRight(int right);
 
-  TAnswer Ask(const QString& text, TIcon icon, TButtons buttons) override;
+  TAnswer Ask(const QString& text, TIcon icon, TButtons buttons, const QString& title = QString()) override;
 
  private:
   void Error(const QString& line);

@@ -6,7 +6,7 @@ namespace {
 
 class TLogMessageService : public IMessageService {
  public:
-  TAnswer Ask(const QString& text, TIcon, TButtons buttons) override {
+  TAnswer Ask(const QString& text, TIcon, TButtons buttons, const QString& = QString()) override {
     qWarning().noquote() << text.trimmed();
     return buttons == TButtons::Ok || buttons == TButtons::OkCancel ? TAnswer::Ok : TAnswer::Yes;
   }
@@ -54,8 +54,9 @@ void TScriptedResponder::Script(std::initializer_list<TAnswer> answers) {
   for (TAnswer a : answers) m_answers.append(a);
 }
 
-IMessageService::TAnswer TScriptedResponder::Ask(const QString& text, TIcon icon, TButtons buttons) {
-  m_shown.append({text, icon, buttons});
+IMessageService::TAnswer TScriptedResponder::Ask(const QString& text, TIcon icon, TButtons buttons,
+                                                 const QString& title) {
+  m_shown.append({text, icon, buttons, title});
   if (!m_answers.isEmpty()) return m_answers.takeFirst();
   return buttons == TButtons::Ok || buttons == TButtons::OkCancel ? TAnswer::Ok : TAnswer::Yes;
 }

@@ -12,8 +12,10 @@ class IMessageService {
   enum class TAnswer { Ok, Cancel, Yes, No };
 
   virtual ~IMessageService() = default;
-  // Shows text exactly as given and answers the button the user chose.
-  virtual TAnswer Ask(const QString& text, TIcon icon, TButtons buttons) = 0;
+  // Shows text exactly as given and answers the button the user chose. The box carries the
+  // title given, else the product title.
+  virtual TAnswer Ask(const QString& text, TIcon icon, TButtons buttons,
+                      const QString& title = QString()) = 0;
 };
 
 // The installed service; a headless default writes each text to the log and answers Ok/Yes.
@@ -35,6 +37,7 @@ class TScriptedResponder : public IMessageService {
     QString Text;
     TIcon Icon;
     TButtons Buttons;
+    QString Title;
   };
 
   TScriptedResponder();
@@ -42,7 +45,7 @@ class TScriptedResponder : public IMessageService {
 
   // Answers used in order; when they run out, the first button (Ok or Yes) is chosen.
   void Script(std::initializer_list<TAnswer> answers);
-  TAnswer Ask(const QString& text, TIcon icon, TButtons buttons) override;
+  TAnswer Ask(const QString& text, TIcon icon, TButtons buttons, const QString& title = QString()) override;
 
   const QList<TShown>& Shown() const { return m_shown; }
   QString LastText() const { return m_shown.isEmpty() ? QString() : m_shown.last().Text; }

@@ -233,6 +233,49 @@ bool TDatabase::Connect(const QString& connectionString) {
   return true;
 }
 
+TDatabase::TCloneSource TDatabase::CloneSource() {
+  TCloneSource source;
+  source.ConnectionName = m_connectionName;
+  source.Engine = m_engine;
+  if (m_engine == TSqlEngine::PostgreSQL && IsConnected()) {
+    QSqlQuery q(Connection());
+    if (q.exec(QStringLiteral("select current_setting('search_path')")) && q.next())
+      source.SearchPath = q.value(0).toString();
+  }
+  return source;
+}
+
+bool TDatabase::OpenClone(const TCloneSource& source, QString* error) {
+  m_statements.clear();
+  {
+    QSqlDatabase old = QSqlDatabase::database(m_connectionName, false);
+    if (old.isValid()) old.close();
+  }
+  QSqlDatabase::removeDatabase(m_connectionName);
+  m_engine = source.Engine;
+  m_inTransaction = false;
+  QSqlDatabase db = QSqlDatabase::cloneDatabase(source.ConnectionName, m_connectionName);
+  if (!db.isValid() || !db.open()) {
+    *error = db.isValid() ? DriverMessage(db.lastError()) : QStringLiteral("连接不存在");
+    return false;
+  }
+  QSqlQuery q(db);
+  if (m_engine == TSqlEngine::SQLite) {
+    q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+  } else {
+    q.exec(QStringLiteral("SET client_min_messages TO warning"));
+    if (!source.SearchPath.isEmpty()) {
+      q.prepare(QStringLiteral("select set_config('search_path', ?, false)"));
+      q.addBindValue(source.SearchPath);
+      if (!q.exec()) {
+        *error = DriverMessage(q.lastError());
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 void TDatabase::UseWriteAheadLog() {
   if (m_engine != TSqlEngine::SQLite || !IsConnected()) return;
   // Readers no longer block a writer's commit in write-ahead-log mode, so two programs can
@@ -490,6 +533,7 @@ std::shared_ptr<QSqlQuery> TDatabase::RunStatement(const std::shared_ptr<TStatem
       *error = DriverMessage(m_lastError);
       return nullptr;
     }
+    if (m_statementHook) m_statementHook();
     return q;
   }
   QSqlQuery& q = st->Query;
@@ -502,6 +546,7 @@ std::shared_ptr<QSqlQuery> TDatabase::RunStatement(const std::shared_ptr<TStatem
     q.finish();
     return nullptr;
   }
+  if (m_statementHook) m_statementHook();
   // Shares ownership with the cache, so the statement outlives a cache clear while in use.
   return std::shared_ptr<QSqlQuery>(st, &st->Query);
 }

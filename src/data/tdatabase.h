@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <functional>
 #include <memory>
 
 #include "data/sqldialect.h"
@@ -86,10 +87,26 @@ class TDatabase {
   // Used by the record sets and the writes.
   std::shared_ptr<QSqlQuery> Run(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs,
                                  QString* error);
+  // Called after every statement this connection runs, while set: long work made of many
+  // statements (saving a bill of thousands of lines) lets the screens paint its progress meanwhile.
+  void SetStatementHook(std::function<void()> hook) { m_statementHook = std::move(hook); }
+
   // Forgets prepared statements (after the schema changed).
   void ClearStatementCache();
 
   QSqlDatabase Connection() const;
+
+  // A second connection to the same database, for reading on a worker thread while this one
+  // serves the screens. CloneSource runs in this connection's thread; OpenClone, on a fresh
+  // TDatabase in the worker's thread, opens the copy quietly (no checks, no message boxes: the
+  // caller reports the answer) with the same schema search path on a server.
+  struct TCloneSource {
+    QString ConnectionName;
+    QString SearchPath;
+    TSqlEngine Engine = TSqlEngine::SQLite;
+  };
+  TCloneSource CloneSource();
+  bool OpenClone(const TCloneSource& source, QString* error);
   // The value of a key in a connection string as the settings dialog reads it: what follows
   // "key=" up to the next ";" (empty when no ";" follows); a value in double quotes is read up to its
   // closing quote.
@@ -119,6 +136,7 @@ class TDatabase {
   bool m_inTransaction = false;
   QSqlError m_lastError;  // of the last failed Run, for the native code of the raised error
   QHash<QString, std::shared_ptr<TStatement>> m_statements;
+  std::function<void()> m_statementHook;
 };
 
 // The process-wide objects of the data layer. One TDataLayer lives for the run of the program

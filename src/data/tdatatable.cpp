@@ -13,6 +13,9 @@
 
 namespace {
 
+// A table of this many rows gives its memory back to the system when it lets it go.
+constexpr int LargeTable = 50000;
+
 // SQLite hands dates back as text; they are kept raw in the copy and converted when read, so
 // opening a large result costs no date parsing.
 bool ReadPlainDate(const QString& s, QDate* date, int* secondsOfDay);
@@ -140,7 +143,7 @@ bool TField::IsNull() const {
 }
 
 QVariant TField::Value() const {
-  const QVariant& v = m_table->CurrentCellConst(m_column);
+  const QVariant v = m_table->CurrentCellConst(m_column);
   if (v.isNull()) return {};
   if (Def().Kind == TFieldKind::DateTime) return TDataTable::ToDateTime(v);
   return v;
@@ -196,19 +199,24 @@ QByteArray TField::AsBytes() const {
 void TField::SetValue(const QVariant& value) {
   if (m_table->m_state != TDataTable::TState::Edit && m_table->m_state != TDataTable::TState::Insert)
     throw EYlError(QStringLiteral("数据集不在编辑或插入状态"));
-  m_table->CurrentCell(m_column) = m_table->Normalized(m_column, value);
+  m_table->SetCurrentCell(m_column, m_table->Normalized(m_column, value));
 }
 
 // ---- TDataTable ----------------------------------------------------------------------------
 
 TDataTable::TDataTable(QObject* parent) : QAbstractTableModel(parent) {}
-TDataTable::~TDataTable() = default;
+TDataTable::~TDataTable() {
+  if (m_rows.RowCount() >= LargeTable) {
+    m_rows = TTableRows();
+    ReleaseFreedMemory();
+  }
+}
 
 TFieldDef& TDataTable::AddFieldDef(const TFieldDef& def) {
   BeginChange();
   m_fieldIndex.insert(def.Name.toLower(), m_fields.size());
   m_fields.append(def);
-  for (auto& row : m_rows) row.append(QVariant());
+  m_rows.AddColumn();
   EndChange();
   return m_fields.last();
 }
@@ -217,7 +225,7 @@ void TDataTable::ClearFields() {
   BeginChange();
   m_fields.clear();
   m_fieldIndex.clear();
-  m_rows.clear();
+  m_rows = TTableRows();
   m_view.clear();
   m_current = -1;
   EndChange();
@@ -247,8 +255,10 @@ void TDataTable::RequireActive() const {
 
 void TDataTable::Close() {
   BeginChange();
-  m_rows.clear();
-  m_view.clear();
+  const bool large = m_rows.RowCount() >= LargeTable;
+  m_rows = TTableRows(m_fields.size());
+  m_view = {};
+  if (large) ReleaseFreedMemory();
   m_current = -1;
   m_bof = m_eof = true;
   m_state = TState::Inactive;
@@ -264,8 +274,18 @@ void TDataTable::SetActive() {
 }
 
 void TDataTable::SetRows(QVector<QVector<QVariant>>&& rows) {
+  TTableRows held(m_fields.size());
+  held.Reserve(rows.size());
+  for (const QVector<QVariant>& row : rows) held.AppendRow(row);
+  rows = {};
+  SetRows(std::move(held));
+}
+
+void TDataTable::SetRows(TTableRows&& rows) {
   BeginChange();
+  const bool large = m_rows.RowCount() >= LargeTable;
   m_rows = std::move(rows);
+  if (large) ReleaseFreedMemory();
   m_state = TState::Browse;
   RebuildView();
   EndChange();
@@ -343,7 +363,7 @@ bool TDataTable::Locate(const QString& field, const QVariant& value) {
   if (c < 0) throw EYlError(QStringLiteral("找不到字段 '%1'").arg(field));
   const QVariant wanted = Normalized(c, value);
   for (int i = 0; i < m_view.size(); ++i) {
-    if (CompareValues(m_rows.at(m_view.at(i)).at(c), wanted, m_fields.at(c).Kind) == 0) {
+    if (CompareValues(m_rows.Value(m_view.at(i), c), wanted, m_fields.at(c).Kind) == 0) {
       SetCurrent(i, false, false);
       return true;
     }
@@ -351,16 +371,15 @@ bool TDataTable::Locate(const QString& field, const QVariant& value) {
   return false;
 }
 
-QVariant& TDataTable::CurrentCell(int column) {
+void TDataTable::SetCurrentCell(int column, const QVariant& value) {
   if (m_current < 0) throw EYlError(QStringLiteral("数据集为空,没有当前记录"));
-  return m_rows[m_view.at(m_current)][column];
+  m_rows.SetValue(m_view.at(m_current), column, value);
 }
 
-const QVariant& TDataTable::CurrentCellConst(int column) const {
+QVariant TDataTable::CurrentCellConst(int column) const {
   if (m_state == TState::Inactive) RequireActive();
-  static const QVariant null;
-  if (m_current < 0) return null;
-  return m_rows.at(m_view.at(m_current)).at(column);
+  if (m_current < 0) return {};
+  return m_rows.Value(m_view.at(m_current), column);
 }
 
 void TDataTable::Append() {
@@ -368,8 +387,8 @@ void TDataTable::Append() {
   if (m_state == TState::Edit || m_state == TState::Insert) Post();
   const int row = m_view.size();
   if (!ControlsDisabled()) beginInsertRows(QModelIndex(), row, row);
-  m_rows.append(QVector<QVariant>(m_fields.size()));
-  m_view.append(m_rows.size() - 1);
+  m_rows.AppendNullRow();
+  m_view.append(m_rows.RowCount() - 1);
   if (!ControlsDisabled()) endInsertRows();
   m_state = TState::Insert;
   SetCurrent(row, false, false);
@@ -380,7 +399,7 @@ void TDataTable::Edit() {
   RequireActive();
   if (m_state == TState::Edit || m_state == TState::Insert) return;
   if (m_current < 0) throw EYlError(QStringLiteral("数据集为空,没有当前记录"));
-  m_editBackup = m_rows.at(m_view.at(m_current));
+  m_editBackup = m_rows.Row(m_view.at(m_current));
   m_state = TState::Edit;
   emit StateChanged();
 }
@@ -399,7 +418,7 @@ void TDataTable::Cancel() {
     m_state = TState::Browse;
     Delete();
   } else if (m_state == TState::Edit) {
-    m_rows[m_view.at(m_current)] = m_editBackup;
+    m_rows.SetRow(m_view.at(m_current), m_editBackup);
     m_editBackup.clear();
     m_state = TState::Browse;
     if (!ControlsDisabled())
@@ -416,7 +435,7 @@ void TDataTable::Delete() {
   const int row = m_current;
   const int storage = m_view.at(row);
   if (!ControlsDisabled()) beginRemoveRows(QModelIndex(), row, row);
-  m_rows.removeAt(storage);
+  m_rows.RemoveRow(storage);
   m_view.removeAt(row);
   for (int& s : m_view)
     if (s > storage) --s;
@@ -431,7 +450,7 @@ void TDataTable::Delete() {
 }
 
 QVariant TDataTable::Cell(int row, int column) const {
-  const QVariant& v = m_rows.at(m_view.at(row)).at(column);
+  const QVariant v = m_rows.Value(m_view.at(row), column);
   if (!v.isNull() && m_fields.at(column).Kind == TFieldKind::DateTime) return ToDateTime(v);
   return v;
 }
@@ -468,8 +487,8 @@ void TDataTable::SetSortText(const QString& text) {
 
 void TDataTable::RebuildView() {
   m_view.clear();
-  m_view.reserve(m_rows.size());
-  for (int i = 0; i < m_rows.size(); ++i)
+  m_view.reserve(m_rows.RowCount());
+  for (int i = 0; i < m_rows.RowCount(); ++i)
     if (!m_filter || m_filter(*this, i)) m_view.append(i);
   if (!m_sort.isEmpty()) SortView();
   m_current = m_view.isEmpty() ? -1 : std::clamp(m_current, 0, int(m_view.size()) - 1);
@@ -514,7 +533,7 @@ void TDataTable::SortView() {
     }
     const QCollator& collator = TextCollator();
     for (int i = 0; i < n; ++i) {
-      const QVariant& v = m_rows.at(m_view.at(i)).at(k.Column);
+      const QVariant v = m_rows.Value(m_view.at(i), k.Column);
       bool isNull = v.isNull();
       switch (keys.Kind) {
         case 0:
@@ -704,7 +723,7 @@ int TDataTable::columnCount(const QModelIndex& parent) const {
 
 QVariant TDataTable::data(const QModelIndex& idx, int role) const {
   if (!idx.isValid() || idx.row() >= m_view.size() || idx.column() >= m_fields.size()) return {};
-  const QVariant& v = m_rows.at(m_view.at(idx.row())).at(idx.column());
+  const QVariant v = m_rows.Value(m_view.at(idx.row()), idx.column());
   const TFieldKind kind = m_fields.at(idx.column()).Kind;
   switch (role) {
     case Qt::DisplayRole:
@@ -742,7 +761,7 @@ bool TDataTable::setData(const QModelIndex& idx, const QVariant& value, int role
     return false;
   SetRecNo(idx.row());
   Edit();
-  CurrentCell(idx.column()) = Normalized(idx.column(), v);
+  SetCurrentCell(idx.column(), Normalized(idx.column(), v));
   Post();
   return true;
 }

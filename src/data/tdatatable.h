@@ -7,6 +7,8 @@
 #include <QVector>
 #include <functional>
 
+#include "data/ttablerows.h"
+
 // Kinds of declared columns. Text is a narrow text column, WideText a Unicode one; both are
 // held as QString. Memo is unlimited text, Blob raw bytes.
 enum class TFieldKind { Integer, Text, WideText, Float, DateTime, Boolean, Memo, Blob };
@@ -108,10 +110,12 @@ class TDataTable : public QAbstractTableModel {
 
   // Raw access by view row / storage row
   QVariant Cell(int row, int column) const;
-  const QVariant& StorageCell(int storageRow, int column) const { return m_rows.at(storageRow).at(column); }
+  QVariant StorageCell(int storageRow, int column) const { return m_rows.Value(storageRow, column); }
   int StorageRow(int viewRow) const { return m_view.at(viewRow); }
   // Every row held, also those the local filter hides.
-  int StorageRowCount() const { return m_rows.size(); }
+  int StorageRowCount() const { return m_rows.RowCount(); }
+  // The bytes the rows and the view hold.
+  qint64 BytesHeld() const { return m_rows.BytesHeld() + qint64(m_view.capacity()) * 4; }
   // Whether a row counts in the sums under a grid's columns; every row unless a table says which
   // (the ticked lines of a receipt being collected).
   virtual bool Summed(int storageRow) const {
@@ -172,14 +176,15 @@ class TDataTable : public QAbstractTableModel {
  protected:
   // Used by loaders: replaces every row at once and opens the table.
   void SetRows(QVector<QVector<QVariant>>&& rows);
+  void SetRows(TTableRows&& rows);
   void SetActive();
   QVariant Normalized(int column, const QVariant& v) const;
   void RequireActive() const;
 
  private:
   friend class TField;
-  QVariant& CurrentCell(int column);
-  const QVariant& CurrentCellConst(int column) const;
+  void SetCurrentCell(int column, const QVariant& value);
+  QVariant CurrentCellConst(int column) const;
   void RebuildView();
   void SortView();
   void SetCurrent(int row, bool bof, bool eof);
@@ -189,7 +194,7 @@ class TDataTable : public QAbstractTableModel {
 
   QVector<TFieldDef> m_fields;
   QHash<QString, int> m_fieldIndex;  // lower-case name -> column
-  QVector<QVector<QVariant>> m_rows;
+  TTableRows m_rows;
   QVector<int> m_view;
   int m_current = -1;
   bool m_ownTotalRow = false;

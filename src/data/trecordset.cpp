@@ -50,97 +50,132 @@ TFieldDef& TRecordSet::AddField(TFieldKind kind, const QString& name, int size, 
 }
 
 int TRecordSet::Open(const QString& sql, const TDBParameters& params) {
-  Close();
-  if (m_autoColumns) ClearFields();
-  m_sqlText = sql;
-  m_params = params;
+  TRowsRead read = ReadRows(TheDatabase(), ReadSpec(sql, params));
+  return Adopt(std::move(read), sql, params);
+}
 
-  TDatabase& db = TheDatabase();
-  QString error;
-  const std::shared_ptr<QSqlQuery> q = db.Run(sql, params, {}, &error);
+TReadSpec TRecordSet::ReadSpec(const QString& sql, const TDBParameters& params) const {
+  TReadSpec spec;
+  spec.Sql = sql;
+  spec.Params = params;
+  if (!m_autoColumns)
+    for (int c = 0; c < FieldCount(); ++c) spec.Declared.append(FieldDef(c));
+  spec.Calc = spec.Declared.isEmpty() ? TRowCalc() : RowCalculator();
+  spec.DefaultWidth = DefaultDisplayWidth();
+  return spec;
+}
 
-  QVector<int> map;  // declared column -> result column
-  const bool declared = FieldCount() > 0;
-  if (error.isEmpty()) {
+TRowsRead TRecordSet::ReadRows(TDatabase& db, const TReadSpec& spec, const std::atomic<bool>* cancel,
+                               std::atomic<int>* progress) {
+  TRowsRead out;
+  const std::shared_ptr<QSqlQuery> q = db.Run(spec.Sql, spec.Params, {}, &out.Error);
+
+  QVector<TFieldDef> fields = spec.Declared;
+  QVector<int> map;  // column -> result column
+  if (out.Error.isEmpty()) {
     const QSqlRecord rec = q->record();
-    if (declared) {
-      map.resize(FieldCount());
-      for (int c = 0; c < FieldCount(); ++c) {
-        map[c] = rec.indexOf(FieldDef(c).Name);
+    if (!fields.isEmpty()) {
+      map.resize(fields.size());
+      for (int c = 0; c < fields.size(); ++c) {
+        map[c] = rec.indexOf(fields.at(c).Name);
         if (map[c] < 0) {
-          error = QStringLiteral("找不到字段 '%1'").arg(FieldDef(c).Name);
+          out.Error = QStringLiteral("找不到字段 '%1'").arg(fields.at(c).Name);
           break;
         }
       }
     } else {
-      m_autoColumns = true;
       for (int i = 0; i < rec.count(); ++i) {
         TFieldDef def;
         def.Name = rec.fieldName(i);
         def.Kind = KindOf(rec.field(i).metaType());
-        def.DisplayWidth = DefaultDisplayWidth();
-        AddFieldDef(def);
+        def.DisplayWidth = spec.DefaultWidth;
+        fields.append(def);
         map.append(i);
       }
+      out.Fields = fields;
     }
   }
-  if (!error.isEmpty()) {
+  if (!out.Error.isEmpty()) {
     if (q) q->finish();
-    ShowInfo(QStringLiteral("SQL语句错误,原文如下:\r\n") + sql + QStringLiteral("\r\n\r\n错误提示:\r\n") +
-             error);
-    return -1;
+    return out;
   }
 
-  // Text columns declared with a size keep at most that many characters and flags read as
-  // booleans whatever the engine hands back; every other value is kept as the driver gives it.
-  // The fix is made as each value is read, and only where it changes the value, so a large
-  // result is walked once.
-  QVector<int> sized, flags, texts;
-  for (int c = 0; c < FieldCount(); ++c) {
-    const TFieldDef& f = FieldDef(c);
+  // Text columns declared with a size keep at most that many characters, flags read as booleans
+  // whatever the engine hands back, and whole numbers in a floating-point column are held as
+  // such (the engines give 0 for a literal zero); every other value is kept as the driver gives
+  // it.
+  QVector<int> sized, flags, floats;
+  for (int c = 0; c < fields.size(); ++c) {
+    const TFieldDef& f = fields.at(c);
     if ((f.Kind == TFieldKind::Text || f.Kind == TFieldKind::WideText) && f.Size >= 0)
       sized.append(c);
     else if (f.Kind == TFieldKind::Boolean)
       flags.append(c);
-    if (f.Kind == TFieldKind::Text || f.Kind == TFieldKind::WideText || f.Kind == TFieldKind::Memo ||
-        f.Kind == TFieldKind::DateTime)
-      texts.append(c);
+    else if (f.Kind == TFieldKind::Float)
+      floats.append(c);
   }
 
-  QVector<QVector<QVariant>> rows;
-  const int expected = q->size();  // -1 when the driver cannot tell before reading
-  if (expected > 0) rows.reserve(expected);
   const int n = map.size();
+  out.Rows = TTableRows(n);
+  const int expected = q->size();  // -1 when the driver cannot tell before reading
+  if (expected > 0) out.Rows.Reserve(expected);
+  QVector<QVariant> row(n);
+  int read = 0;
   while (q->next()) {
-    QVector<QVariant> row(n);
     for (int c = 0; c < n; ++c) row[c] = q->value(map.at(c));
     for (int c : sized) {
       QVariant& v = row[c];
-      if (v.typeId() == QMetaType::QString && !v.isNull() &&
-          static_cast<const QString*>(v.constData())->size() <= FieldDef(c).Size)
-        continue;
-      v = Normalized(c, v);
-    }
-    for (int c : flags) row[c] = Normalized(c, row.at(c));
-    // A text equal to the one above it (the community, building, fee item or dates of a run of
-    // rows) shares that value instead of keeping a copy of its own: a large result holds much
-    // less memory, and the copy goes back to the allocator at once.
-    if (!rows.isEmpty()) {
-      const QVector<QVariant>& above = rows.constLast();
-      for (int c : texts) {
-        QVariant& v = row[c];
-        const QVariant& a = above.at(c);
-        if (v.typeId() == QMetaType::QString && a.typeId() == QMetaType::QString &&
-            *static_cast<const QString*>(v.constData()) == *static_cast<const QString*>(a.constData()) &&
-            !v.isNull() && !a.isNull())
-          v = a;
+      if (v.isNull()) continue;
+      if (v.typeId() == QMetaType::QString) {
+        QString* text = static_cast<QString*>(v.data());
+        if (text->size() > fields.at(c).Size) text->truncate(fields.at(c).Size);
+      } else {
+        QString text = v.toString();
+        if (text.size() > fields.at(c).Size) text.truncate(fields.at(c).Size);
+        v = text;
       }
     }
-    if (declared) CalcFields(row);
-    rows.append(std::move(row));
+    for (int c : flags)
+      if (!row.at(c).isNull()) row[c] = row.at(c).toBool();
+    for (int c : floats) {
+      QVariant& v = row[c];
+      if (!v.isNull() && (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int))
+        v = v.toDouble();
+    }
+    if (spec.Calc) spec.Calc(row);
+    out.Rows.AppendRow(row);
+    if ((++read & 255) == 0) {
+      if (progress) progress->store(read, std::memory_order_relaxed);
+      if (cancel && cancel->load(std::memory_order_relaxed)) {
+        out.Cancelled = true;
+        break;
+      }
+    }
   }
   q->finish();
-  SetRows(std::move(rows));
+  if (progress) progress->store(read, std::memory_order_relaxed);
+  return out;
+}
+
+int TRecordSet::Adopt(TRowsRead&& read, const QString& sql, const TDBParameters& params) {
+  Close();
+  if (m_autoColumns) {
+    ClearFields();
+    m_autoColumns = false;
+  }
+  m_sqlText = sql;
+  m_params = params;
+  if (!read.Error.isEmpty() || read.Cancelled) {
+    if (!read.Cancelled)
+      ShowInfo(QStringLiteral("SQL语句错误,原文如下:\r\n") + sql + QStringLiteral("\r\n\r\n错误提示:\r\n") +
+               read.Error);
+    return -1;
+  }
+  if (FieldCount() == 0 && !read.Fields.isEmpty()) {
+    m_autoColumns = true;
+    for (const TFieldDef& def : read.Fields) AddFieldDef(def);
+  }
+  SetRows(std::move(read.Rows));
   return RecordCount();
 }
 

@@ -1,7 +1,34 @@
 #pragma once
 
+#include <atomic>
+#include <functional>
+
 #include "data/tdatatable.h"
 #include "data/tdbparameter.h"
+
+class TDatabase;
+
+// Fills the calculated columns of a row just read (values in declared column order). It may run
+// on a worker thread: it reads only what it captured when it was made.
+using TRowCalc = std::function<void(QVector<QVariant>& row)>;
+
+// What reading a result needs, copied from a record set so that the read can run on another
+// thread without touching the set.
+struct TReadSpec {
+  QString Sql;
+  TDBParameters Params;
+  QVector<TFieldDef> Declared;  // empty: the result's own columns are taken
+  TRowCalc Calc;
+  int DefaultWidth = 0;
+};
+
+// The rows a read brought, or why it brought none.
+struct TRowsRead {
+  TTableRows Rows;
+  QVector<TFieldDef> Fields;  // the result's columns, when none were declared
+  QString Error;
+  bool Cancelled = false;
+};
 
 // A named-column result of one SQL text, held as a local copy for grids and edit forms. The
 // copy is never written back: writes are explicit statements through TheDatabase, after which
@@ -21,6 +48,15 @@ class TRecordSet : public TDataTable {
   // Answers the number of records, or -1 after a failure: the "SQL语句错误" box has been shown
   // and the set stays closed, so reading a field then raises and abandons the caller's action.
   int Open(const QString& sql, const TDBParameters& params = {});
+
+  // Reading in parts, for a read on a worker thread: ReadSpec is taken in the set's thread, ReadRows
+  // runs anywhere on a connection of that thread (it stops early, Cancelled, once cancel turns
+  // true, and counts the rows read into progress), and Adopt, back in the set's thread, opens the
+  // set with the rows exactly as Open would (a failure shows the "SQL语句错误" box and answers -1).
+  TReadSpec ReadSpec(const QString& sql, const TDBParameters& params) const;
+  static TRowsRead ReadRows(TDatabase& db, const TReadSpec& spec, const std::atomic<bool>* cancel = nullptr,
+                            std::atomic<int>* progress = nullptr);
+  int Adopt(TRowsRead&& read, const QString& sql, const TDBParameters& params);
   void Refresh();
   const QString& SqlText() const { return m_sqlText; }
   TDataTable* DataSet() { return this; }
@@ -32,9 +68,9 @@ class TRecordSet : public TDataTable {
 
  protected:
   virtual int DefaultDisplayWidth() const { return 0; }
-  // Fills the calculated columns of a row just read (values in declared column order), before
-  // the rows are shown; the default calculates nothing.
-  virtual void CalcFields(QVector<QVariant>& row) { Q_UNUSED(row); }
+  // The calculation of the calculated columns for the next read (made when the read starts); the
+  // default calculates nothing.
+  virtual TRowCalc RowCalculator() const { return {}; }
 
  private:
   QString m_sqlText;

@@ -26,5 +26,5 @@ TFieldDef& TYlClientDataSet::AddFieldDef(TFieldKind kind, const QString& name, i
 }
 
 void TYlClientDataSet::CreateDataSet() {
-  SetRows({});
+  SetRows(QVector<QVector<QVariant>>());
 }

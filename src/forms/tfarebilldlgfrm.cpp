@@ -7,6 +7,7 @@
 #include <QLabel>
 
 #include "data/toperator.h"
+#include "framework/tylcombobox.h"
 #include "objs/tfareitemset.h"
 #include "uis/tcombobox.h"
 
@@ -18,7 +19,7 @@ TFareBillDlgFrm::TFareBillDlgFrm(QWidget* parent) : TADlgFrm(parent) {
   setObjectName(QStringLiteral("FareBillDlgFrm"));
   setWindowTitle(QStringLiteral("生成物业费"));
   auto* form = new QFormLayout(Body());
-  edtFare1 = new QComboBox(this);
+  edtFare1 = new TylComboBox(this);
   edtFare1->setObjectName(QStringLiteral("edtFare1"));
   // Every fee item that is not metered: metered items are billed through meter readings.
   TFareItemSet items;

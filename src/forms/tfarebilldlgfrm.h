@@ -4,8 +4,8 @@
 #include "framework/tadlgfrm.h"
 
 class QCheckBox;
-class QComboBox;
 class TComboBox;
+class TylComboBox;
 
 // The generation dialog of the bill screen ("新建"): fee item, community, building, lowest floor
 // and whether vacant rooms are left out. OK hands back the header of the bill to generate.
@@ -18,7 +18,7 @@ class TFareBillDlgFrm : public TADlgFrm {
   // The header made from the choices (valid after OK).
   RFare Header() const { return m_header; }
 
-  QComboBox* edtFare1;
+  TylComboBox* edtFare1;
   TComboBox* edtCommunity1;
   TComboBox* edtHouse1;
   TComboBox* edtFloorNo1;

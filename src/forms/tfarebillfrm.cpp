@@ -19,6 +19,7 @@
 #include "framework/printreport.h"
 #include "framework/screenkeys.h"
 #include "framework/tmall.h"
+#include "framework/treadprogress.h"
 #include "framework/tyltoolbar.h"
 #include "uis/tpickers.h"
 
@@ -235,7 +236,11 @@ bool TFareBillFrm::SaveClick() {
   QString message;
   bool saved = false;
   m_quiet = true;
-  const bool ran = RunCommand([&] { saved = m_bill->Save(&message); });
+  const bool ran = RunCommand([&] {
+    // A bill of a whole estate takes a few seconds on a server: the windows keep painting.
+    TStatementProgress progress(this, QStringLiteral("正在保存, 请稍候..."));
+    saved = m_bill->Save(&message);
+  });
   m_quiet = false;
   if (!ran) return false;
   if (!saved) {

@@ -10,10 +10,13 @@
 #include <QVBoxLayout>
 
 #include "bizs/tfarequery.h"
+#include "data/tbackgroundread.h"
 #include "data/trecordset.h"
 #include "framework/printreport.h"
 #include "framework/screenkeys.h"
 #include "framework/tmall.h"
+#include "framework/treadprogress.h"
+#include "framework/tylcombobox.h"
 #include "framework/tyldatetimepicker.h"
 #include "framework/tyledit.h"
 #include "framework/tylgridcx.h"
@@ -51,7 +54,9 @@ void PlaceCell(QGridLayout* grid, int row, int col, const QString& caption, QWid
 }  // namespace
 
 TFareQueryFrm* TFareQueryFrm::Open(TMode mode, QWidget* parent) {
-  return ShowNew<TFareQueryFrm>(mode, parent);
+  auto* frm = ShowNew<TFareQueryFrm>(mode, parent);
+  if (mode == TMode::Query) frm->showMaximized();
+  return frm;
 }
 
 void TFareQueryFrm::Register(Tmall& mall) {
@@ -108,7 +113,7 @@ void TFareQueryFrm::BuildQuery(QWidget* panel) {
   edtCommunity1 = new TComboBox(panel);
   edtCommunity1->FillCommunity();
   edtHouse1 = new TComboBox(panel);
-  edtItem1 = new QComboBox(panel);
+  edtItem1 = new TylComboBox(panel);
   FillFareItems(edtItem1);
   edtRoomkey1 = new TylEdit(etFree, panel);
   edtPaid1 = new TComboBox(panel);
@@ -160,7 +165,7 @@ void TFareQueryFrm::BuildQuery(QWidget* panel) {
 void TFareQueryFrm::BuildNotice(QWidget* panel) {
   auto* grid = new QGridLayout(panel);
   edtPayline2 = new TylDateTimePicker(panel);
-  edtFareItems1 = new QComboBox(panel);
+  edtFareItems1 = new TylComboBox(panel);
   FillFareItems(edtFareItems1);
   edtBizdate1 = new TylDateTimePicker(panel);
   edtBizdate2 = new TylDateTimePicker(panel);
@@ -243,7 +248,11 @@ void TFareQueryFrm::Find() {
     w.SetValue("HouseId", edtHouse21->HouseId());
     w.SetValue("Roomkey", edtRoomDwell21->text());
   }
-  m_query->Open();
+  // A whole estate's charges take seconds: they are read on a worker thread while the window
+  // paints and the read can be cancelled; the grid keeps the last result until the new one is
+  // complete.
+  const std::unique_ptr<TBackgroundRead> read = m_query->StartOpen();
+  RunReadWithProgress(this, *read, QStringLiteral("正在查询, 请稍候..."));
 }
 
 void TFareQueryFrm::Print() {

@@ -2,7 +2,6 @@
 
 #include "framework/twinfrm.h"
 
-class QComboBox;
 class QFrame;
 class QPushButton;
 class QToolButton;
@@ -11,6 +10,7 @@ class TComboBox;
 class TFareQuery;
 class TylDateTimePicker;
 class TylEdit;
+class TylComboBox;
 class TylGridcx;
 class Tmall;
 
@@ -39,7 +39,7 @@ class TFareQueryFrm : public TWinFrm {
   // Fee query
   TComboBox* edtCommunity1 = nullptr;
   TComboBox* edtHouse1 = nullptr;
-  QComboBox* edtItem1 = nullptr;
+  TylComboBox* edtItem1 = nullptr;
   TylEdit* edtRoomkey1 = nullptr;
   TComboBox* edtPaid1 = nullptr;
   TylDateTimePicker* edtPayline12 = nullptr;
@@ -53,7 +53,7 @@ class TFareQueryFrm : public TWinFrm {
   QWidget* pnlAdvanced1 = nullptr;
   // Payment notice
   TylDateTimePicker* edtPayline2 = nullptr;
-  QComboBox* edtFareItems1 = nullptr;
+  TylComboBox* edtFareItems1 = nullptr;
   TylDateTimePicker* edtBizdate1 = nullptr;
   TylDateTimePicker* edtBizdate2 = nullptr;
   TComboBox* edtCommunity21 = nullptr;

@@ -31,6 +31,7 @@
 #include "uis/tdbgrid.h"
 #include "uis/tmeterpicklist.h"
 #include "uis/tmeterposlist.h"
+#include "uis/tpickers.h"
 
 namespace {
 
@@ -393,15 +394,15 @@ int TPosEditFrm::ChosenItem() const {
 }
 
 void TPosEditFrm::PickMeter() {
-  TMeterPickList list;
-  list.Where()->SetValue(QStringLiteral("ItemId"), ChosenItem());
-  list.Where()->SetValue(QStringLiteral("ShareIf"), IsPublic());
-  list.OnPick = [this](const RMeter& m) {
-    StartReading(m);
-    return true;
-  };
-  list.Open();
-  TMeterPickList::Execute(list, this);
+  // The meter list itself, so that the dialog's "新增", "添加", "修改" and "删除" work on meters
+  // through the meter dialogs as in the meter window.
+  TPickers::Meters(
+      ChosenItem(), IsPublic(), false,
+      [this](const RMeter& m) {
+        StartReading(m);
+        return true;
+      },
+      this);
 }
 
 void TPosEditFrm::StartReading(const RMeter& meter) {

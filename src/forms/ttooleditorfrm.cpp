@@ -104,7 +104,7 @@ bool TToolEditorFrm::OkQuery() {
       TLink::EditorProblems(edtTitle->text(), IsWebLink(), edtUrl->text(), edtFile->text());
   if (!problems.isEmpty()) {
     Messages().Ask(TLink::ProblemsText(problems), IMessageService::TIcon::Information,
-                   IMessageService::TButtons::Ok);
+                   IMessageService::TButtons::Ok, QStringLiteral("提示"));
     return false;
   }
   return TRecordDlgFrm<TLink>::OkQuery();

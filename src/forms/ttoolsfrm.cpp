@@ -101,7 +101,7 @@ int TToolsFrm::SelectedId() const {
 bool TToolsFrm::RequireSelection() const {
   if (SelectedId() >= 0) return true;
   Messages().Ask(QStringLiteral("请先从列表中选中一个项目再操作."), IMessageService::TIcon::Information,
-                 IMessageService::TButtons::Ok);
+                 IMessageService::TButtons::Ok, QStringLiteral("提示"));
   return false;
 }
 

@@ -266,22 +266,26 @@ bool TDataExporterFrm::Export() {
   for (int i = 0; i < m_chosen->count(); ++i)
     columns.append({m_chosen->item(i)->data(FieldRole).toInt(), m_chosen->item(i)->text()});
   try {
-    TExportProgress progress(this, m_table->RecordCount());
-    switch (Format()) {
-      case TextFormat:
-      case ExcelTextFormat:
-        TDataExport::WriteSeparated(*m_table, columns, u'\t', file, progress.Callback());
-        break;
-      case HtmlFormat:
-        TDataExport::WriteHtml(*m_table, columns, file, progress.Callback());
-        break;
-      case XlsxFormat:
-        TXlsxExport::Write(*m_table, columns, file, progress.Callback());
-        break;
-      default:
-        TDataExport::WriteSeparated(*m_table, columns, u',', file, progress.Callback());
-        break;
-    }
+    const int format = Format();
+    const TDataTable* table = m_table;
+    if (!RunExport(this, table->RecordCount(), file, [&](const TDataExport::TProgress& progress) {
+          switch (format) {
+            case TextFormat:
+            case ExcelTextFormat:
+              TDataExport::WriteSeparated(*table, columns, u'\t', file, progress);
+              break;
+            case HtmlFormat:
+              TDataExport::WriteHtml(*table, columns, file, progress);
+              break;
+            case XlsxFormat:
+              TXlsxExport::Write(*table, columns, file, progress);
+              break;
+            default:
+              TDataExport::WriteSeparated(*table, columns, u',', file, progress);
+              break;
+          }
+        }))
+      return false;
   } catch (const EYlError& e) {
     Messages().Ask(e.Message(), IMessageService::TIcon::Error, IMessageService::TButtons::Ok);
     return false;

@@ -1,32 +1,57 @@
 #include "framework/texportprogress.h"
 
-#include <QProgressDialog>
+#include <QFile>
+#include <QThread>
+#include <atomic>
+#include <exception>
+#include <memory>
+
+#include "data/eylerror.h"
+#include "framework/treadprogress.h"
 
 namespace {
 
-constexpr int ManyRows = 2000;
+// Thrown through the writer from its progress callback once the user has cancelled.
+struct TExportCancelled {};
 
 }  // namespace
 
-TExportProgress::TExportProgress(QWidget* parent, int rows) {
-  if (rows < ManyRows) return;
-  m_dialog =
-      std::make_unique<QProgressDialog>(QStringLiteral("正在导出数据,请稍候..."), QString(), 0, rows, parent);
-  m_dialog->setWindowTitle(QStringLiteral("导出"));
-  m_dialog->setWindowModality(Qt::WindowModal);
-  m_dialog->setMinimumDuration(400);
-  m_dialog->setAutoClose(false);
-  m_dialog->setAutoReset(false);
-  m_dialog->setValue(0);
-}
-
-TExportProgress::~TExportProgress() = default;
-
-TDataExport::TProgress TExportProgress::Callback() {
-  QProgressDialog* dialog = m_dialog.get();
-  if (!dialog) return {};
-  return [dialog](int done, int total) {
-    dialog->setMaximum(total);
-    dialog->setValue(done);
-  };
+bool RunExport(QWidget* parent, int rows, const QString& fileName,
+               const std::function<void(const TDataExport::TProgress&)>& write) {
+  std::atomic<bool> cancel{false};
+  std::atomic<int> done{0};
+  std::exception_ptr failure;
+  std::atomic<bool> completed{false};
+  std::unique_ptr<QThread> worker(QThread::create([&] {
+    try {
+      write([&](int written, int) {
+        done.store(written, std::memory_order_relaxed);
+        if (cancel.load(std::memory_order_relaxed)) throw TExportCancelled();
+      });
+      completed.store(true);
+    } catch (const TExportCancelled&) {
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }));
+  worker->start();
+  WaitForWorker(
+      parent, QStringLiteral("导出"), QStringLiteral("正在导出数据,请稍候..."),
+      [&worker] { return worker->isFinished(); },
+      [&] {
+        const int n = done.load(std::memory_order_relaxed);
+        return n >= rows && rows > 0 ? QStringLiteral("正在写入文件...")
+                                     : QStringLiteral("已导出 %1 / %2 行").arg(n).arg(rows);
+      },
+      [&cancel] { cancel.store(true); });
+  worker->wait();
+  if (cancel.load()) {
+    // A writer stopped half-way has written nothing (the earlier file, if any, stays as it was);
+    // one that finished while the cancel was pressed has written the whole file, which goes again,
+    // so that a cancelled export never leaves a new file behind.
+    if (completed.load()) QFile::remove(fileName);
+    return false;
+  }
+  if (failure) std::rethrow_exception(failure);
+  return true;
 }

@@ -6,12 +6,13 @@
 
 #include "data/productinfo.h"
 
-IMessageService::TAnswer TMessageBoxService::Ask(const QString& text, TIcon icon, TButtons buttons) {
+IMessageService::TAnswer TMessageBoxService::Ask(const QString& text, TIcon icon, TButtons buttons,
+                                                 const QString& title) {
   // A box over the start-up's splash is a window of its own: the splash steps back for it.
   QWidget* owner = QApplication::activeWindow();
   if (owner && owner->windowType() == Qt::SplashScreen) owner = nullptr;
   QMessageBox box(owner);
-  box.setWindowTitle(QString::fromUtf16(ProductInfo::Title));
+  box.setWindowTitle(title.isEmpty() ? QString::fromUtf16(ProductInfo::Title) : title);
   box.setText(text);
   switch (icon) {
     case TIcon::Information:

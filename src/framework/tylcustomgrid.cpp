@@ -625,10 +625,12 @@ void TylCustomGrid::ExportToExcel() {
     const QString file =
         AskSaveFileName(this, QStringLiteral("Excel 工作簿(*.xlsx)"), QStringLiteral("xlsx"));
     if (file.isEmpty()) return;
-    {
-      TExportProgress progress(this, m_table->RecordCount());
-      TXlsxExport::Write(*m_table, ShownColumns(), file, progress.Callback());
-    }
+    const QVector<TExportColumn> columns = ShownColumns();
+    if (!RunExport(this, m_table->RecordCount(), file,
+                   [this, &columns, &file](const TDataExport::TProgress& p) {
+                     TXlsxExport::Write(*m_table, columns, file, p);
+                   }))
+      return;
     OpenExportedFile(file);
   });
 }
@@ -639,10 +641,12 @@ void TylCustomGrid::ExportToHtml() {
     const QString file =
         AskSaveFileName(this, QStringLiteral("网页文件(*.htm *.html)"), QStringLiteral("html"));
     if (file.isEmpty()) return;
-    {
-      TExportProgress progress(this, m_table->RecordCount());
-      TDataExport::WriteHtml(*m_table, ShownColumns(), file, progress.Callback());
-    }
+    const QVector<TExportColumn> columns = ShownColumns();
+    if (!RunExport(this, m_table->RecordCount(), file,
+                   [this, &columns, &file](const TDataExport::TProgress& p) {
+                     TDataExport::WriteHtml(*m_table, columns, file, p);
+                   }))
+      return;
     if (Messages().Ask(HtmlDoneQuestion(m_table->RecordCount()), IMessageService::TIcon::Question,
                        IMessageService::TButtons::OkCancel) == IMessageService::TAnswer::Ok)
       OpenExportedFile(file);

@@ -92,8 +92,8 @@ void TylListView::MoveSelectedBy(const QPoint& offset) {
   viewport()->update();
 }
 
+// The first selected icon in list order, whichever icon holds the focus.
 QListWidgetItem* TylListView::AlignmentAnchor() const {
-  if (currentItem() && currentItem()->isSelected()) return currentItem();
   for (int i = 0; i < count(); ++i)
     if (item(i)->isSelected()) return item(i);
   return nullptr;

@@ -29,7 +29,8 @@ class TylListView : public QListWidget {
   void SetItemPosition(QListWidgetItem* item, const QPoint& position);
   // Moves every selected item by the offset (never past the left or top edge).
   void MoveSelectedBy(const QPoint& offset);
-  // With two or more items selected, every selected item takes the top (left) of the focused item.
+  // With two or more items selected, every selected item takes the top (left) of the first
+  // selected item in list order.
   void AlignSelectedTop();
   void AlignSelectedLeft();
 

@@ -103,7 +103,7 @@ bool TStatSet::Compute(const TStatProgress& progress) {
     ok = Fail(Title(), e.Message(), QString());
   }
   if (!ok) {
-    SetRows({});
+    SetRows(QVector<QVector<QVariant>>());
     if (m_stopped && m_errorText.isEmpty()) m_errorText = QStringLiteral("统计已停止, 表中没有数据.");
   }
   m_computed = ok;

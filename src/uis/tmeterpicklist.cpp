@@ -1,13 +1,7 @@
 #include "uis/tmeterpicklist.h"
 
-#include "framework/screenkeys.h"
 #include "framework/tylcombobox.h"
 #include "objs/tfareitemset.h"
-#include "uis/tpickerfrm.h"
-
-bool TMeterPickList::Execute(TMeterPickList& list, QWidget* parent) {
-  return TPickerFrm::Execute(list, false, GridLayout::MeterPick, parent);
-}
 
 void FillMeteredItems(TylComboBox* combo) {
   TFareItemSet items;

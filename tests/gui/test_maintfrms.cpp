@@ -317,6 +317,7 @@ TEST_F(MaintFrmsTest, LinksDialogAndEditor) {
   // No selection: the two commands only say so.
   frm.Button2->click();
   EXPECT_EQ(Msgs().LastText(), QStringLiteral("请先从列表中选中一个项目再操作."));
+  EXPECT_EQ(Msgs().Shown().last().Title, QStringLiteral("提示"));
 
   TDialogDriver driver;
   driver
@@ -329,6 +330,7 @@ TEST_F(MaintFrmsTest, LinksDialogAndEditor) {
         EXPECT_EQ(Msgs().LastText(),
                   QStringLiteral("请按以下提示完成各项内容:\t\r\r\"标题\" 不能为空\r\"网址\" 不能为空且应以 "
                                  "\"http://\" 开头."));
+        EXPECT_EQ(Msgs().Shown().last().Title, QStringLiteral("提示"));
         e->edtTitle->setText("物业协会");
         e->edtUrl->setText("https://example.org");
         e->edtNote->setText("行业新闻");

@@ -366,12 +366,14 @@ TEST_F(TDesktopView, AlignOnlyWithTwoOrMoreSelected) {
 
   m_view.item(3)->setSelected(true);
   m_view.item(4)->setSelected(true);
+  // The focus on the third icon does not matter: the first selected one in list order leads.
+  const QPoint third = m_view.ItemPosition(m_view.item(3));
   m_view.setCurrentItem(m_view.item(3), QItemSelectionModel::NoUpdate);
   m_view.AlignSelectedTop();
-  for (int i : {1, 3, 4}) EXPECT_EQ(m_view.ItemPosition(m_view.item(i)).y(), 60) << i;
-  EXPECT_EQ(m_view.ItemPosition(m_view.item(1)).x(), 130);
+  for (int i : {1, 3, 4}) EXPECT_EQ(m_view.ItemPosition(m_view.item(i)).y(), 40) << i;
+  EXPECT_EQ(m_view.ItemPosition(m_view.item(3)).x(), third.x()) << "aligning the top keeps the left";
   m_view.AlignSelectedLeft();
-  for (int i : {1, 3, 4}) EXPECT_EQ(m_view.ItemPosition(m_view.item(i)).x(), 350) << i;
+  for (int i : {1, 3, 4}) EXPECT_EQ(m_view.ItemPosition(m_view.item(i)).x(), 130) << i;
   EXPECT_EQ(m_view.ItemPosition(m_view.item(0)), QPoint(20, 30)) << "unselected icons stay";
 }
 
