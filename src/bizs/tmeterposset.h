@@ -54,6 +54,9 @@ class TMeterposSet : public TTableSet<TMeterposSet, RMeterpos, TQuerySet> {
   // Deletes a room reading in one transaction after locking it; a paid one raises
   // EReadingPaid. True when its row went.
   static bool DeleteRecord(int id);
+  // Readings and shares are written only by an operator with the right to enter readings;
+  // otherwise the refusal is raised as EYlError.
+  static void RequireReadingRight();
   // True while no receipt line points at the reading.
   static bool IsUnpaid(int id);
   // The highest position stored for the meter; 0 when it has no reading.

@@ -3,10 +3,14 @@
 #include <QVariant>
 
 #include "bizs/rreceipt.h"
+#include "objs/troomfinder.h"
 #include "framework/twinfrm.h"
 
+class QCheckBox;
+class QCompleter;
 class QLabel;
 class QPushButton;
+class TComboBox;
 class QToolButton;
 class TFareQuery;
 class TReceiptdlSet;
@@ -36,7 +40,10 @@ class TReceiptFrm : public TWinFrm {
 
   TMode Mode() const { return m_mode; }
   // Collection: the room whose charges are shown (a picked resident's room).
-  void LoadRoom(int roomId, const QString& roomText, const QString& userText);
+  void LoadRoom(int roomId, const QString& roomText, const QString& userName, const QString& userTel = {});
+  // Collection: the room typed into the room field; false (after a message) when the text names
+  // no room or several.
+  bool EnterRoom();
   void SetDiscount(const QVariant& discount);
   const RReceipt& Receipt() const { return m_receipt; }
   TReceiptdlSet* Lines() const { return m_lines; }
@@ -46,8 +53,14 @@ class TReceiptFrm : public TWinFrm {
   QPushButton* Button2 = nullptr;  // "收款"
   QPushButton* Button3 = nullptr;  // "优惠"
   QPushButton* Button6 = nullptr;  // "退出"
+  TComboBox* edtCommunity1 = nullptr;  // narrows the room field to a community
+  TComboBox* edtHouse1 = nullptr;      // ... and to a building
+  TylEdit* edtRoom1 = nullptr;         // the room as typed, with completion
+  TComboBox* edtPaykind1 = nullptr;    // "收款方式"
+  QCheckBox* chkPrintAtOnce1 = nullptr;  // "收款后直接打印收据"
   QLabel* txtRoomNo1 = nullptr;
   QLabel* txtUser1 = nullptr;
+  QLabel* txtTel1 = nullptr;
   QLabel* txtBizdate1 = nullptr;
   QLabel* txtFarefund1 = nullptr;
   QLabel* txtFinefund1 = nullptr;
@@ -74,6 +87,9 @@ class TReceiptFrm : public TWinFrm {
   void Prior();
   void Next();
   void Print();
+  // Prints the receipt slip of a stored receipt: at the counter as the original, elsewhere as a
+  // reprint ("补打"); atOnce sends it to the printer without preview.
+  static void PrintReceipt(int id, bool reprint, QWidget* parent, bool atOnce = false);
 
  private:
   void BuildCollect();
@@ -82,6 +98,7 @@ class TReceiptFrm : public TWinFrm {
   void ShowChange();
   void ShowReceipt();
   void Reload();
+  void LoadFinder();
 
   TMode m_mode;
   TReceiptdlSet* m_lines;
@@ -89,4 +106,6 @@ class TReceiptFrm : public TWinFrm {
   int m_roomId = 0;
   double m_total = 0;
   QVariant m_discount;
+  TRoomFinder m_finder;
+  QCompleter* m_completer = nullptr;
 };

@@ -11,7 +11,7 @@ class TKeyValue2 : public TRecordSet {
   Q_PROPERTY(bool GetStartPrompt READ GetStartPrompt WRITE SetGetStartPrompt)
 
  public:
-  enum TKey { FeedbackKey = 0, DailyTipKey = 1, GetStartKey = 2 };
+  enum TKey { FeedbackKey = 0, DailyTipKey = 1, GetStartKey = 2, ReceiptPrintKey = 3 };
 
   explicit TKeyValue2(QObject* owner = nullptr);
 
@@ -32,6 +32,9 @@ class TKeyValue2 : public TRecordSet {
   // Reserved.
   bool GetStartPrompt() { return ReadBool(GetStartKey); }
   void SetGetStartPrompt(bool value) { WriteBool(GetStartKey, value); }
+  // Print the receipt slip at once after "收款", without asking ("收款后直接打印收据").
+  bool ReceiptPrintAtOnce() { return ReadBool(ReceiptPrintKey); }
+  void SetReceiptPrintAtOnce(bool value) { WriteBool(ReceiptPrintKey, value); }
 
  private:
   bool ReadBool(int key);
