@@ -232,7 +232,7 @@ void TReceiptFrm::BuildCollect() {
   // Enter in the room field loads the room and moves on to the amount received; Enter there
   // collects.
   connect(edtRoom1, &QLineEdit::returnPressed, this, [this] {
-    if (m_completer->popup() && m_completer->popup()->isVisible()) return;
+    if (m_completer->popup()) m_completer->popup()->hide();
     if (EnterRoom()) {
       edtPayfund1->setFocus();
       edtPayfund1->selectAll();
