@@ -4,9 +4,9 @@
 
 #include "bizs/tmeterposhareset.h"
 #include "bizs/tmeterpospubset.h"
+#include "data/eylerror.h"
 #include "data/recordconventions.h"
 #include "data/tdatabase.h"
-#include "data/eylerror.h"
 #include "data/tmoney.h"
 #include "data/toperator.h"
 #include "data/trecordset.h"

@@ -61,7 +61,8 @@ QString MoneyText(double value) {
 
 QString MoneyCapitals(double value) {
   static const QString Digits = QStringLiteral("零壹贰叁肆伍陆柒捌玖");
-  static const QString Places[4] = {QString(), QStringLiteral("拾"), QStringLiteral("佰"), QStringLiteral("仟")};
+  static const QString Places[4] = {QString(), QStringLiteral("拾"), QStringLiteral("佰"),
+                                    QStringLiteral("仟")};
   static const QString Groups[3] = {QString(), QStringLiteral("万"), QStringLiteral("亿")};
   if (!std::isfinite(value)) return {};
   const qint64 signedCents = MoneyCents(value);

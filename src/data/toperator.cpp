@@ -1,10 +1,10 @@
 #include "data/toperator.h"
 
 #include <QCryptographicHash>
-#include <algorithm>
-#include <cmath>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
+#include <algorithm>
+#include <cmath>
 
 #include "data/eylerror.h"
 #include "data/messageservice.h"

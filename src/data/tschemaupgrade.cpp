@@ -6,9 +6,9 @@
 #include "data/eylerror.h"
 #include "data/tdatabase.h"
 #include "data/terrorlog.h"
-#include "data/trecordset.h"
 #include "data/toperator.h"
 #include "data/tpicklistset.h"
+#include "data/trecordset.h"
 #include "data/tschema.h"
 
 namespace {
@@ -113,7 +113,8 @@ const TUpgradeStep Steps[] = {
            const QString mark = QStringLiteral(",%1,").arg(right);
            if (!rights.contains(mark)) rights += mark;
          }
-         db.Execute(QStringLiteral("update operator set Rights=:Rights, DiscountLimit=:Limit where LoginId=:LoginId"),
+         db.Execute(QStringLiteral(
+                        "update operator set Rights=:Rights, DiscountLimit=:Limit where LoginId=:LoginId"),
                     {MakeParam("Rights", rights), MakeParam("Limit", 100.0),
                      MakeParam("LoginId", ops.Fields(0).AsString())});
        }

@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -133,6 +134,7 @@ void TReceiptFrm::BuildCollect() {
   edtHouse1 = new TComboBox(this);
   edtHouse1->setObjectName(QStringLiteral("edtHouse1"));
   edtRoom1 = new TylEdit(etFree, this);
+  edtRoom1->SetTabOnEnter(false);
   edtRoom1->setObjectName(QStringLiteral("edtRoom1"));
   edtRoom1->setPlaceholderText(QStringLiteral("如 2号楼1单元201、1-201 或房号"));
   edtRoom1->setMinimumWidth(220);
@@ -185,6 +187,7 @@ void TReceiptFrm::BuildCollect() {
   txtDisfund1 = Value(this);
   txtRetfund1 = Value(this);
   edtPayfund1 = new TylEdit(etNumber, this);
+  edtPayfund1->SetTabOnEnter(false);  // Enter there collects
   edtNote1 = new TylEdit(etFree, this);
   const QList<QPair<QString, QWidget*>> cells = {
       {QStringLiteral("应收费用:"), txtFarefund1},  {QStringLiteral("滞纳金:"), txtFinefund1},
@@ -231,18 +234,14 @@ void TReceiptFrm::BuildCollect() {
   connect(edtHouse1, &TComboBox::Changed, this, [this] { LoadFinder(); });
   // Enter in the room field loads the room and moves on to the amount received; Enter there
   // collects.
-  connect(edtRoom1, &QLineEdit::returnPressed, this, [this] {
-    if (m_completer->popup()) m_completer->popup()->hide();
-    if (EnterRoom()) {
-      edtPayfund1->setFocus();
-      edtPayfund1->selectAll();
-    }
-  });
+  edtRoom1->installEventFilter(this);
   connect(m_completer, qOverload<const QString&>(&QCompleter::activated), this, [this](const QString& text) {
     edtRoom1->setText(text);
-    if (EnterRoom()) edtPayfund1->setFocus();
+    RoomEntered();
   });
-  connect(edtPayfund1, &QLineEdit::returnPressed, this, [this] { Button2->click(); });
+  edtPayfund1->installEventFilter(this);
+  // Enter belongs to the fields; no button is pressed by it behind their back.
+  for (QPushButton* b : {Button1, Button2, Button3, Button6}) b->setAutoDefault(false);
   connect(chkPrintAtOnce1, &QCheckBox::toggled, this, [](bool on) { KeyValues().SetReceiptPrintAtOnce(on); });
   Button3->setEnabled(CurrentOperator().DiscountCap(100) > 0);
   if (!Button3->isEnabled()) Button3->setToolTip(QStringLiteral("您没有优惠权限"));
@@ -282,6 +281,28 @@ void TReceiptFrm::PickResident() {
   LoadRoom(picked.RoomId.toInt(), picked.CommunityName + picked.HouseName + picked.UnitNo + picked.RoomNo,
            picked.Name, picked.Linktel);
   edtPayfund1->setFocus();
+}
+
+bool TReceiptFrm::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == edtRoom1 || watched == edtPayfund1) && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      if (watched == edtRoom1)
+        RoomEntered();
+      else
+        Button2->click();
+      return true;
+    }
+  }
+  return TWinFrm::eventFilter(watched, event);
+}
+
+void TReceiptFrm::RoomEntered() {
+  if (m_completer->popup()) m_completer->popup()->hide();
+  if (EnterRoom()) {
+    edtPayfund1->setFocus();
+    edtPayfund1->selectAll();
+  }
 }
 
 void TReceiptFrm::LoadFinder() {

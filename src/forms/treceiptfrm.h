@@ -3,8 +3,8 @@
 #include <QVariant>
 
 #include "bizs/rreceipt.h"
-#include "objs/troomfinder.h"
 #include "framework/twinfrm.h"
+#include "objs/troomfinder.h"
 
 class QCheckBox;
 class QCompleter;
@@ -49,14 +49,14 @@ class TReceiptFrm : public TWinFrm {
   TReceiptdlSet* Lines() const { return m_lines; }
 
   // Collection controls
-  QPushButton* Button1 = nullptr;  // "..." resident picker
-  QPushButton* Button2 = nullptr;  // "收款"
-  QPushButton* Button3 = nullptr;  // "优惠"
-  QPushButton* Button6 = nullptr;  // "退出"
-  TComboBox* edtCommunity1 = nullptr;  // narrows the room field to a community
-  TComboBox* edtHouse1 = nullptr;      // ... and to a building
-  TylEdit* edtRoom1 = nullptr;         // the room as typed, with completion
-  TComboBox* edtPaykind1 = nullptr;    // "收款方式"
+  QPushButton* Button1 = nullptr;        // "..." resident picker
+  QPushButton* Button2 = nullptr;        // "收款"
+  QPushButton* Button3 = nullptr;        // "优惠"
+  QPushButton* Button6 = nullptr;        // "退出"
+  TComboBox* edtCommunity1 = nullptr;    // narrows the room field to a community
+  TComboBox* edtHouse1 = nullptr;        // ... and to a building
+  TylEdit* edtRoom1 = nullptr;           // the room as typed, with completion
+  TComboBox* edtPaykind1 = nullptr;      // "收款方式"
   QCheckBox* chkPrintAtOnce1 = nullptr;  // "收款后直接打印收据"
   QLabel* txtRoomNo1 = nullptr;
   QLabel* txtUser1 = nullptr;
@@ -91,7 +91,13 @@ class TReceiptFrm : public TWinFrm {
   // reprint ("补打"); atOnce sends it to the printer without preview.
   static void PrintReceipt(int id, bool reprint, QWidget* parent, bool atOnce = false);
 
+ protected:
+  // Enter in the room field (also while the completion list is open) loads the room; Enter in
+  // the amount received collects.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  void RoomEntered();
   void BuildCollect();
   void BuildView();
   void ShowTotals();

@@ -11,7 +11,8 @@
 #include "maint/trepset.h"
 #include "maint/treptemplate.h"
 
-void PrintReport(const QList<TDataTable*>& dataSets, int groupId, QWidget* parent, const TRepTemplate* builtIn) {
+void PrintReport(const QList<TDataTable*>& dataSets, int groupId, QWidget* parent,
+                 const TRepTemplate* builtIn) {
   if (!CurrentOperator().CheckRight(Rights::Print, false)) return;
   TProjRep rep(parent);
   rep.SetTitle(TRepTemplate::GroupTitle(groupId));

@@ -130,9 +130,8 @@ bool TDemoReceipts::Fill(QString& message, const QDate& day, TSummary* summary) 
       r.Notes = pay.Notes;
       r.Paykind = pay.Paykind;
       // A discount beyond the cashier's limit is the accountant's to give.
-      const bool cashier = dice.Chance(85) &&
-                           MoneyCents(pay.Disfund.toDouble()) * 100 <=
-                               qint64(TDemoEstateOffice::CashierDiscountLimit) * due;
+      const bool cashier = dice.Chance(85) && MoneyCents(pay.Disfund.toDouble()) * 100 <=
+                                                  qint64(TDemoEstateOffice::CashierDiscountLimit) * due;
       acting.Act(cashier ? TDemoEstateOffice::Cashier : TDemoEstateOffice::Accountant);
       QString why;
       const TFixedClock at(paidAt);

@@ -43,8 +43,9 @@ void TOperatorSet::InsertOperator(const QString& login, const QString& password,
   const QVariant stored = password.isEmpty() ? QVariant() : QVariant(TOperator::HashPassword(password));
   try {
     TheDatabase().Execute(
-        QStringLiteral("insert into operator(LoginId,[Password],Name,Contact,[Note],Rights,DiscountLimit)values("
-                       ":LoginId,:Password,:Name,:Contact,:Note,:Rights,:DiscountLimit)"),
+        QStringLiteral(
+            "insert into operator(LoginId,[Password],Name,Contact,[Note],Rights,DiscountLimit)values("
+            ":LoginId,:Password,:Name,:Contact,:Note,:Rights,:DiscountLimit)"),
         {MakeParam(QStringLiteral("LoginId"), login), MakeParam(QStringLiteral("Password"), stored),
          MakeParam(QStringLiteral("Name"), name), MakeParam(QStringLiteral("Contact"), contact),
          MakeParam(QStringLiteral("Note"), note), MakeParam(QStringLiteral("Rights"), rights),
@@ -69,8 +70,10 @@ void TOperatorSet::InsertOperator(const QString& login, const QString& password,
 bool TOperatorSet::UpdateOperator(const QString& login, const QString& password, const QString& rights,
                                   const QString& note, const QString& contact, const QString& name,
                                   const QVariant& discountLimit) {
-  TDBParameters params{MakeParam(QStringLiteral("Name"), name), MakeParam(QStringLiteral("Contact"), contact),
-                       MakeParam(QStringLiteral("Note"), note), MakeParam(QStringLiteral("Rights"), rights),
+  TDBParameters params{MakeParam(QStringLiteral("Name"), name),
+                       MakeParam(QStringLiteral("Contact"), contact),
+                       MakeParam(QStringLiteral("Note"), note),
+                       MakeParam(QStringLiteral("Rights"), rights),
                        MakeParam(QStringLiteral("DiscountLimit"), NullParam(discountLimit)),
                        MakeParam(QStringLiteral("LoginId"), login)};
   QString hash;

@@ -37,7 +37,8 @@ class BackupTest : public MaintFixture {
   }
   // The backup files of the home folder (the error log lives there too).
   QStringList BackupFiles() const {
-    return QDir(Home()).entryList({QStringLiteral("*.bak"), QStringLiteral("*.tmp")}, QDir::Files, QDir::Name);
+    return QDir(Home()).entryList({QStringLiteral("*.bak"), QStringLiteral("*.tmp")}, QDir::Files,
+                                  QDir::Name);
   }
   // Runs pg_dump of another schema with this connection's server and user.
   void DumpSchema(const QString& schema, const QString& file) {

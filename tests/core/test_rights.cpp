@@ -23,11 +23,11 @@
 namespace {
 
 TEST(RightsList, EveryCheckedRightIsGrantableOnceWithACaption) {
-  const QVector<int> checked = {Rights::ClearData,      Rights::CompanyInfo,  Rights::Operators,
-                                Rights::Print,          Rights::PrintDesign,  Rights::Export,
-                                Rights::BackupSettings, Rights::SaveLayout,   Rights::ToolsMenu,
-                                Rights::ChooseColumns,  Rights::AuditBill,    Rights::Collect,
-                                Rights::Discount,       Rights::AuditReceipt, Rights::DeleteReceipt,
+  const QVector<int> checked = {Rights::ClearData,      Rights::CompanyInfo,   Rights::Operators,
+                                Rights::Print,          Rights::PrintDesign,   Rights::Export,
+                                Rights::BackupSettings, Rights::SaveLayout,    Rights::ToolsMenu,
+                                Rights::ChooseColumns,  Rights::AuditBill,     Rights::Collect,
+                                Rights::Discount,       Rights::AuditReceipt,  Rights::DeleteReceipt,
                                 Rights::EditFareItems,  Rights::EnterReadings, Rights::MakeBills};
   const TRightEntries entries = OperatorRightEntries();
   QSet<int> listed;

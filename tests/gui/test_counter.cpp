@@ -12,6 +12,7 @@
 
 #include "bizs/tpapers.h"
 #include "bizs/treceiptbill.h"
+#include "bizs/treceiptdlset.h"
 #include "bizs/treceiptset.h"
 #include "data/tclock.h"
 #include "data/toperator.h"
@@ -22,6 +23,7 @@
 #include "framework/treporterfrm.h"
 #include "framework/treppreviewdlg.h"
 #include "framework/tyledit.h"
+#include "framework/tylgridcx.h"
 #include "guitools.h"
 #include "registergui.h"
 #include "uis/tcombobox.h"
@@ -56,7 +58,8 @@ class CounterTest : public RegisterGuiTest {
     }
     db.Execute("insert into checkins(Id, RoomId, Name, Linktel)values(101, 12, '李四', '13900001111')");
     db.Execute(
-        "insert into operator(LoginId, Name, Rights, DiscountLimit)values('wangcn', '王出纳', ',10002,,1002,', "
+        "insert into operator(LoginId, Name, Rights, DiscountLimit)values('wangcn', '王出纳', "
+        "',10002,,1002,', "
         "null)");
     db.Execute(
         "insert into operator(LoginId, Name, Rights, DiscountLimit)values('likj', '李会计', "
@@ -88,7 +91,7 @@ TEST_F(CounterTest, TypingARoomAndCollectingWithTheKeyboardAlone) {
 
   // The building, unit and door as clerks write them.
   frm.edtRoom1->clear();
-  QTest::keyClicks(frm.edtRoom1, "1栋2单元301");
+  frm.edtRoom1->insert(QStringLiteral("1栋2单元301"));  // Chinese comes through the input method
   QTest::keyClick(frm.edtRoom1, Qt::Key_Return);
   ASSERT_EQ(frm.Lines()->RecordCount(), 2);
   EXPECT_EQ(frm.txtRoomNo1->text(), QStringLiteral("金桂苑1栋2单元301"));

@@ -10,7 +10,6 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "framework/tmall.h"
 #include "data/toperator.h"
 #include "data/trecordset.h"
 #include "forms/maintscreens.h"
@@ -21,6 +20,7 @@
 #include "forms/ttooleditorfrm.h"
 #include "forms/ttoolsfrm.h"
 #include "framework/commandguard.h"
+#include "framework/tmall.h"
 #include "framework/tyledit.h"
 #include "guitools.h"
 #include "maint/tbackupsettings.h"
