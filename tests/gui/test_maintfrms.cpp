@@ -56,16 +56,6 @@ class MaintFrmsTest : public TGuiDbTest {
   QTemporaryDir m_home;
 };
 
-// Types a full file name into a file dialog and presses OK: the typed name is taken as it is,
-// without waiting for the dialog to read the folder.
-void ChooseFile(QFileDialog* d, const QString& file) {
-  auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-  ASSERT_NE(name, nullptr);
-  name->setText(file);
-  static_cast<QDialog*>(d)->accept();
-  EXPECT_FALSE(d->isVisible());
-}
-
 void Fill(TOperatorEditorFrm* e, const QString& login, const QString& p1, const QString& p2,
           const QString& name) {
   e->edtUserId1->setText(login);
