@@ -110,6 +110,8 @@ QString MoneyCapitals(double value) {
     out += Digits.at(fen) + QStringLiteral("分");
   }
   return signedCents < 0 ? QStringLiteral("负") + out : out;
+}
+
 namespace {
 
 // A weight in millionths; what cannot be a weight counts 0.
