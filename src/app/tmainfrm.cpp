@@ -219,14 +219,14 @@ QAction* TmainFrm::Action(const QString& name) const {
 }
 
 void TmainFrm::UpdateAvailability() {
-  for (QAction* a : m_actions) a->setEnabled(m_mall.IsAvailable(m_commands.value(a)));
+  for (QAction* a : m_actions) a->setEnabled(m_mall.IsAllowed(m_commands.value(a)));
 }
 
 void TmainFrm::CreateMenus() {
   auto command = [this](QMenu* menu, const QString& caption, TMallCommand c) {
     QAction* a = menu->addAction(caption, this, Guarded([this, c] { m_mall.Run(c); }));
-    a->setEnabled(m_mall.IsAvailable(c));
-    connect(&m_mall, &Tmall::CommandsChanged, a, [this, a, c] { a->setEnabled(m_mall.IsAvailable(c)); });
+    a->setEnabled(m_mall.IsAllowed(c));
+    connect(&m_mall, &Tmall::CommandsChanged, a, [this, a, c] { a->setEnabled(m_mall.IsAllowed(c)); });
   };
   QMenu* file = m_menuBar->addMenu(QStringLiteral("文件(&F)"));
   command(file, QStringLiteral("公司信息"), TMallCommand::CompanyInfo);
@@ -518,6 +518,7 @@ bool TmainFrm::Login(bool start) {
   }
 
   ShowDatabaseInTitle();
+  m_mall.OperatorChanged();
   m_items = TDesktop::Load(ActionNames(), CurrentOperator().LoginId);
   imgJxc1->ShowHover();
   emit imgJxc1->Clicked();

@@ -51,5 +51,6 @@ struct RReceipt {
   QVariant BillTime;
   QVariant CheckTime;
   QString Notes;
+  QString Paykind;  // the payment method: 现金, 刷卡, 微信 ...
   RReceiptdls Lines;
 };

@@ -344,6 +344,7 @@ bool TFareBill::Save(QString* message) {
   QString dummy;
   QString& msg = message ? *message : dummy;
   msg.clear();
+  if (!CurrentOperator().Permits(Rights::MakeBills, &msg)) return false;
   m_details->PostPendingEdit();
   RFare m = m_master;
   RFaredls lines = m_details->AsDatas();
@@ -488,6 +489,7 @@ bool TFareBill::Delete(QString* message) {
   QString dummy;
   QString& msg = message ? *message : dummy;
   msg.clear();
+  if (!CurrentOperator().Permits(Rights::MakeBills, &msg)) return false;
   const QString login = CurrentOperator().LoginId;
   TDatabase& db = TheDatabase();
   try {

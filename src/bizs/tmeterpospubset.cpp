@@ -92,6 +92,7 @@ bool TMeterpospubSet::LoadDocument(int id, RMeterpos& r) {
 }
 
 bool TMeterpospubSet::DeleteWithShares(int id) {
+  TMeterposSet::RequireReadingRight();
   TDatabase& db = TheDatabase();
   TTransaction tx(db);
   if (!TMeterposSet::LockUnpaid(id, true)) return false;
@@ -103,6 +104,7 @@ bool TMeterpospubSet::DeleteWithShares(int id) {
 }
 
 bool TMeterpospubSet::SaveShares(int id, RMeterposhares& shares) {
+  TMeterposSet::RequireReadingRight();
   if (id <= 0) return false;
   // The shares alone, through the document save: its master step is the lock of the stored
   // reading (no column changes), its detail step the shares.

@@ -5,9 +5,11 @@
 
 #include "bizs/tmeterposhareset.h"
 #include "bizs/tmeterpospubset.h"
+#include "data/eylerror.h"
 #include "data/recordconventions.h"
 #include "data/tdatabase.h"
 #include "data/tmoney.h"
+#include "data/toperator.h"
 #include "data/trecordset.h"
 
 const TDocumentStatements& TMeterposSet::Statements() {
@@ -97,6 +99,7 @@ bool TMeterposSet::LockUnpaid(int id, bool forDelete) {
 }
 
 bool TMeterposSet::SaveDocument(RMeterpos& r) {
+  RequireReadingRight();
   if (r.MeterId.isNull() || !r.MeterId.isValid() || r.MeterId.toInt() <= 0)
     throw EYlError(QStringLiteral("请先选择要抄表的仪表."));
   const QString refusal = PositionRefusal(r);
@@ -126,6 +129,7 @@ QString TMeterposSet::PositionRefusal(const RMeterpos& r) {
 }
 
 bool TMeterposSet::DeleteRecord(int id) {
+  RequireReadingRight();
   TDatabase& db = TheDatabase();
   TTransaction tx(db);
   if (!LockUnpaid(id, true)) return false;
@@ -134,6 +138,11 @@ bool TMeterposSet::DeleteRecord(int id) {
     return false;
   tx.Commit();
   return true;
+}
+
+void TMeterposSet::RequireReadingRight() {
+  QString why;
+  if (!CurrentOperator().Permits(Rights::EnterReadings, &why)) throw EYlError(why);
 }
 
 bool TMeterposSet::IsUnpaid(int id) {

@@ -54,6 +54,9 @@ class TMeterposSet : public TTableSet<TMeterposSet, RMeterpos, TQuerySet> {
   // Deletes a room reading in one transaction after locking it; a paid one raises
   // EReadingPaid. True when its row went.
   static bool DeleteRecord(int id);
+  // Readings and shares are written only by an operator with the right to enter readings;
+  // otherwise the refusal is raised as EYlError.
+  static void RequireReadingRight();
   // Why the reading's positions cannot be stored, as a sentence for the user; empty when they can.
   // A position below the previous one, or a usage below 0, would charge a negative amount (an empty
   // position counts 0).

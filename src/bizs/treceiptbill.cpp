@@ -27,12 +27,12 @@ const TDocumentStatements& Statements() {
     d.MasterTable = QStringLiteral("receipt");
     d.MasterInsert = QStringLiteral(
         "insert into receipt(Code,RoomId,Bizdate, Farefund, Finefund, Disfund, Payfund, Retfund, Billman, "
-        "BillTime, [Notes], Id)values(:Code,:RoomId,:Bizdate,:Farefund,:Finefund,:Disfund,:Payfund,:Retfund, "
-        ":Billman, :BillTime, :Notes, :Id)");
+        "BillTime, [Notes], Paykind, Id)values(:Code,:RoomId,:Bizdate,:Farefund,:Finefund,:Disfund,:Payfund,"
+        ":Retfund, :Billman, :BillTime, :Notes, :Paykind, :Id)");
     d.MasterUpdate = QStringLiteral(
         "update receipt set Code=:Code, "
         "Bizdate=:Bizdate,Farefund=:Farefund,Finefund=:Finefund,Disfund=:Disfund,Payfund=:Payfund,Retfund=:"
-        "Retfund, [Notes]=:Notes where Id=:Id and Billman=:Billman and CheckTime is null");
+        "Retfund, [Notes]=:Notes, Paykind=:Paykind where Id=:Id and Billman=:Billman and CheckTime is null");
     d.DetailTable = QStringLiteral("receiptdls");
     d.DetailKey = QStringLiteral("dlId");
     d.LinkColumn = QStringLiteral("MastId");
@@ -178,6 +178,17 @@ bool TReceiptBill::Save(RReceipt& r, QString* message, bool* chargesChanged) {
     msg = DiscountRefusal(double(due) / 100.0);
     return false;
   }
+  const TOperator& op = CurrentOperator();
+  if (r.Id == 0 && !op.Permits(Rights::Collect, &msg)) return false;
+  if (discount > 0) {
+    // The operator's own limit, a share of what is due; without the right nothing may be given.
+    if (!op.Permits(Rights::Discount, &msg)) return false;
+    const qint64 cap = MoneyCents(op.DiscountCap(double(due) / 100.0));
+    if (discount > cap) {
+      msg = DiscountRefusal(double(cap) / 100.0);
+      return false;
+    }
+  }
   if (received < due - discount) {
     msg = QStringLiteral("实收金额%1少于应收金额%2, 不能收款.")
               .arg(MoneyLabel(received), MoneyLabel(due - discount));
@@ -189,7 +200,8 @@ bool TReceiptBill::Save(RReceipt& r, QString* message, bool* chargesChanged) {
   work.Finefund = double(fine) / 100.0;
   work.Payfund = double(received) / 100.0;
   work.Disfund = hasDiscount ? QVariant(double(discount) / 100.0) : QVariant();
-  work.Retfund = hasDiscount ? QVariant(double(received - (due - discount)) / 100.0) : QVariant();
+  // The change is kept whenever something was tendered; the discount stays null when none was set.
+  work.Retfund = double(received - (due - discount)) / 100.0;
   const QString login = CurrentOperator().LoginId;
   if (work.Id == 0) work.Billman = login;
   QVariant billTime = work.BillTime;
@@ -204,7 +216,8 @@ bool TReceiptBill::Save(RReceipt& r, QString* message, bool* chargesChanged) {
                     MakeParam("Disfund", NullParam(work.Disfund)),
                     MakeParam("Payfund", work.Payfund),
                     MakeParam("Retfund", NullParam(work.Retfund)),
-                    MakeParam("Notes", work.Notes)};
+                    MakeParam("Notes", work.Notes),
+                    MakeParam("Paykind", work.Paykind)};
     if (isNew) {
       code = NextCode(QStringLiteral("receipt"), QStringLiteral("FK"));
       billTime = BusinessNow();
@@ -275,6 +288,7 @@ bool TReceiptBill::Load(int id, RReceipt& r) {
   out.Checkman = rs.FieldByName("Checkman").AsString();
   out.CheckTime = NullableDate(rs.FieldByName("CheckTime"));
   out.Notes = rs.FieldByName("Notes").AsString();
+  out.Paykind = rs.FieldByName("Paykind").AsString();
 
   const QString lines = QStringLiteral(
       "SELECT d.dlId, d.MastId, d.FaredlId, d.PosId, d.PoshareId, d.Finefund, m.Name as FareName, k.Name as "
@@ -325,6 +339,7 @@ bool TReceiptBill::Delete(int id, QString* message) {
   QString dummy;
   QString& msg = message ? *message : dummy;
   msg.clear();
+  if (!CurrentOperator().Permits(Rights::DeleteReceipt, &msg)) return false;
   const QString login = CurrentOperator().LoginId;
   TDatabase& db = TheDatabase();
   try {
@@ -348,6 +363,7 @@ bool TReceiptBill::ToggleAudit(int id, QString* message) {
   QString dummy;
   QString& msg = message ? *message : dummy;
   msg.clear();
+  if (!CurrentOperator().Permits(Rights::AuditReceipt, &msg)) return false;
   TRecordSet& rs = SharedRecordSet();
   if (rs.Open(QStringLiteral("select Checkman, CheckTime from receipt where Id=:Id"), {MakeParam("Id", id)}) <
       1) {
@@ -361,6 +377,15 @@ bool TReceiptBill::ToggleAudit(int id, QString* message) {
     return false;
   }
   return TDocumentRules(TDocumentRules::TKind::Receipt).SetAudit(id, audit, login, nullptr, nullptr, &msg);
+}
+
+QString TReceiptBill::LastPaykind(const QString& login) {
+  TRecordSet& rs = SharedRecordSet();
+  if (rs.Open(QStringLiteral("select Paykind from receipt where Id=(select max(Id) from receipt where "
+                             "Billman=:Billman)"),
+              {MakeParam("Billman", login)}) < 1)
+    return {};
+  return rs.Fields(0).AsString();
 }
 
 int TReceiptBill::PriorId(int id) {

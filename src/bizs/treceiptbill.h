@@ -16,14 +16,19 @@ class TReceiptBill {
   // other receipt; otherwise nothing is stored, message holds one of the two texts above and
   // chargesChanged is set. The totals stored are those of the lines saved; the change follows
   // from them. A receipt without a room or without lines, or with less received than due after
-  // the discount, is refused. On success the record carries its key, code and making time.
+  // the discount, is refused; so is a new receipt by an operator without the right to collect,
+  // and a discount beyond the operator's limit (a share of the amount due, none without the
+  // discount right). On success the record carries its key, code and making time.
   static bool Save(RReceipt& receipt, QString* message, bool* chargesChanged = nullptr);
   static bool Load(int id, RReceipt& receipt);
-  // Deletes the receipt and its lines in one transaction (maker only, while not audited); its
-  // charges are unpaid again.
+  // Deletes the receipt and its lines in one transaction (maker only, while not audited, with the
+  // right to delete receipts); its charges are unpaid again.
   static bool Delete(int id, QString* message);
-  // Audits the receipt, or withdraws its audit (its auditor only); the update carries the guard.
+  // Audits the receipt, or withdraws its audit (its auditor only); needs the right to audit
+  // receipts. The update carries the guard.
   static bool ToggleAudit(int id, QString* message);
+  // The payment method of the operator's latest receipt ("" when none): the counter's default.
+  static QString LastPaykind(const QString& login);
   static int PriorId(int id);
   static int NextId(int id);
 

@@ -59,6 +59,7 @@ TReceiptSet::TReceiptSet(QObject* owner) : TQuerySet(owner), m_where(new TReceip
   AddField(TFieldKind::Float, "Payfund", -1, true, QStringLiteral("实收金额")).Money = true;
   AddField(TFieldKind::Float, "Disfund", -1, true, QStringLiteral("优惠金额")).Money = true;
   AddField(TFieldKind::Float, "Retfund", -1, true, QStringLiteral("找零")).Money = true;
+  AddField(TFieldKind::WideText, "Paykind", 50, true, QStringLiteral("收款方式"));
   AddField(TFieldKind::WideText, "Billman", 30, true, QStringLiteral("制单人"));
   AddField(TFieldKind::DateTime, "BillTime", -1, true, QStringLiteral("制单时间"));
   AddField(TFieldKind::WideText, "Notes", 50, true, QStringLiteral("备注"));

@@ -61,6 +61,57 @@ QString MoneyText(double value) {
   return QString::number(RoundMoney(value), 'f', 2);
 }
 
+QString MoneyCapitals(double value) {
+  static const QString Digits = QStringLiteral("零壹贰叁肆伍陆柒捌玖");
+  static const QString Places[4] = {QString(), QStringLiteral("拾"), QStringLiteral("佰"),
+                                    QStringLiteral("仟")};
+  static const QString Groups[3] = {QString(), QStringLiteral("万"), QStringLiteral("亿")};
+  if (!std::isfinite(value)) return {};
+  const qint64 signedCents = MoneyCents(value);
+  const qint64 cents = signedCents < 0 ? -signedCents : signedCents;
+  const qint64 yuan = cents / 100;
+  if (yuan >= Q_INT64_C(1000000000000)) return {};
+  const int jiao = int(cents / 10 % 10);
+  const int fen = int(cents % 10);
+
+  QString out;
+  const QString figures = yuan > 0 ? QString::number(yuan) : QString();
+  bool zero = false;  // a run of zeros waits for the next non-zero digit
+  bool groupHasDigit = false;
+  for (int i = 0; i < figures.size(); ++i) {
+    const int pos = int(figures.size()) - 1 - i;
+    const int d = figures.at(i).digitValue();
+    if (d == 0) {
+      if (!out.isEmpty()) zero = true;
+    } else {
+      if (zero) out += Digits.at(0);
+      zero = false;
+      out += Digits.at(d) + Places[pos % 4];
+      groupHasDigit = true;
+    }
+    if (pos % 4 == 0) {
+      // The end of a group of four: its unit when it holds a digit; zeros at its end do not
+      // call for a 零 before the next group ("壹拾万壹仟").
+      if (groupHasDigit) {
+        out += Groups[pos / 4];
+        if (d == 0) zero = false;
+      }
+      groupHasDigit = false;
+    }
+  }
+  if (yuan > 0) out += QStringLiteral("元");
+  if (jiao == 0 && fen == 0) {
+    out += yuan > 0 ? QStringLiteral("整") : QStringLiteral("零元整");
+  } else if (jiao > 0) {
+    out += Digits.at(jiao) + QStringLiteral("角");
+    out += fen > 0 ? Digits.at(fen) + QStringLiteral("分") : QStringLiteral("整");
+  } else {
+    if (yuan > 0) out += Digits.at(0);
+    out += Digits.at(fen) + QStringLiteral("分");
+  }
+  return signedCents < 0 ? QStringLiteral("负") + out : out;
+}
+
 namespace {
 
 // A weight in millionths; what cannot be a weight counts 0.

@@ -22,6 +22,10 @@ qint64 MoneyCents(double value);
 double RoundMoneyProduct(double a, double b);
 // The amount with two decimals ("1234.50"), after RoundMoney.
 QString MoneyText(double value);
+// The amount in Chinese capitals as written on receipts and bills, after RoundMoney: 10.5 ->
+// "壹拾元伍角整", 100.07 -> "壹佰元零柒分", 0 -> "零元整"; "整" closes an amount without cents, a
+// negative amount starts with "负". Amounts of a trillion (万亿) yuan and more give "".
+QString MoneyCapitals(double value);
 
 // Splits a whole number of units (cents, hundredths of a unit, ...) among parts in proportion to
 // their weights so that the parts add up to the total exactly (largest remainder): each part

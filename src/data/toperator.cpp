@@ -3,10 +3,13 @@
 #include <QCryptographicHash>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
+#include <algorithm>
+#include <cmath>
 
 #include "data/eylerror.h"
 #include "data/messageservice.h"
 #include "data/tdatabase.h"
+#include "data/tmoney.h"
 #include "data/trecordset.h"
 
 namespace {
@@ -34,10 +37,49 @@ bool SameBytes(const QByteArray& a, const QByteArray& b) {
 
 }  // namespace
 
+const QVector<Rights::TDef>& Rights::All() {
+  static const QVector<TDef> all = {
+      {ClearData, QStringLiteral("清除数据")},
+      {CompanyInfo, QStringLiteral("公司信息设置")},
+      {Operators, QStringLiteral("操作员及权限管理")},
+      {Print, QStringLiteral("打印")},
+      {PrintDesign, QStringLiteral("打印设计")},
+      {Export, QStringLiteral("数据导出")},
+      {ChooseColumns, QStringLiteral("列选择")},
+      {SaveLayout, QStringLiteral("列样式保存")},
+      {BackupSettings, QStringLiteral("备份设置")},
+      {ToolsMenu, QStringLiteral("工具菜单设置")},
+      {Collect, QStringLiteral("收款")},
+      {Discount, QStringLiteral("收款优惠")},
+      {AuditReceipt, QStringLiteral("收款单审核")},
+      {DeleteReceipt, QStringLiteral("收款单撤单")},
+      {EditFareItems, QStringLiteral("费用项目设置")},
+      {EnterReadings, QStringLiteral("抄表录入及公表分摊")},
+      {MakeBills, QStringLiteral("生成物业费")},
+      {AuditBill, QStringLiteral("物业费单审核")},
+  };
+  return all;
+}
+
+QString Rights::Caption(int right) {
+  for (const TDef& d : All())
+    if (d.Right == right) return d.Caption;
+  return {};
+}
+
+QVector<int> Rights::CounterRights() {
+  return {Collect, Discount, AuditReceipt, DeleteReceipt, EditFareItems, EnterReadings, MakeBills};
+}
+
+QString Rights::Refusal(int right) {
+  return QStringLiteral("对不起,您没有该功能的操作权限,请与管理员联系(%1).").arg(right);
+}
+
 void TOperator::Load(const QString& loginId) {
   TRecordSet rs;
   if (rs.Open(QStringLiteral(
-                  "select LoginId,Password,Name,Contact,[Note],Rights from operator where LoginId=:LoginId"),
+                  "select LoginId,Password,Name,Contact,[Note],Rights,DiscountLimit from operator where "
+                  "LoginId=:LoginId"),
               {MakeParam("LoginId", loginId)}) != 1)
     return;
   LoginId = rs.Fields(0).AsString();
@@ -46,6 +88,7 @@ void TOperator::Load(const QString& loginId) {
   Contact = rs.Fields(3).AsString();
   Note = rs.Fields(4).AsString();
   Rights = rs.Fields(5).AsString();
+  DiscountLimit = rs.Fields(6).IsNull() ? QVariant() : QVariant(rs.Fields(6).AsFloat());
 }
 
 bool TOperator::CheckPassword(const QString& typed) const {
@@ -60,8 +103,23 @@ bool TOperator::HasRight(int right) const {
 
 bool TOperator::CheckRight(int right, bool abort) const {
   if (HasRight(right)) return true;
-  ShowInfo(QStringLiteral("对不起,您没有该功能的操作权限,请与管理员联系(%1).").arg(right));
+  ShowInfo(Rights::Refusal(right));
   if (abort) throw EAbort();
+  return false;
+}
+
+double TOperator::DiscountCap(double due) const {
+  if (IsSuperUser()) return RoundMoney(due);
+  if (!HasRight(Rights::Discount) || DiscountLimit.isNull() || !DiscountLimit.isValid()) return 0;
+  const double percent = std::clamp(DiscountLimit.toDouble(), 0.0, 100.0);
+  // Rounded down to the cent, so that the cap never exceeds the share.
+  const qint64 cents = qint64(std::floor(double(MoneyCents(due)) * percent / 100.0 + 1e-6));
+  return double(cents) / 100.0;
+}
+
+bool TOperator::Permits(int right, QString* message) const {
+  if (HasRight(right)) return true;
+  if (message) *message = Rights::Refusal(right);
   return false;
 }
 

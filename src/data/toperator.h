@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
+#include <QVector>
 
 // Right numbers that guard protected commands.
 namespace Rights {
@@ -15,6 +17,29 @@ constexpr int SaveLayout = 10006;
 constexpr int ToolsMenu = 10007;
 constexpr int ChooseColumns = 10008;
 constexpr int AuditBill = 1001;
+// The counter's work.
+constexpr int Collect = 1002;
+constexpr int Discount = 1003;
+constexpr int AuditReceipt = 1004;
+constexpr int DeleteReceipt = 1005;
+constexpr int EditFareItems = 1006;
+constexpr int EnterReadings = 1007;
+constexpr int MakeBills = 1008;
+
+struct TDef {
+  int Right;
+  QString Caption;
+};
+// Every right the program checks, in the order the operator editor lists them and writes the
+// rights text. The one list: the editor, the checks and the upgrade of old databases use it.
+const QVector<TDef>& All();
+// The caption of a right ("" for a number the program does not know).
+QString Caption(int right);
+// The rights every operator had before the counter's work got rights of its own: what an
+// existing operator keeps when an older database is upgraded.
+QVector<int> CounterRights();
+// "对不起,您没有该功能的操作权限,请与管理员联系(N)."
+QString Refusal(int right);
 }  // namespace Rights
 
 // One row of table operator. The current operator (CurrentOperator()) is filled by a login and
@@ -30,6 +55,8 @@ class TOperator {
   QString Contact;
   QString Note;
   QString Rights;  // ",10000,,10002,"
+  // The largest discount the operator may give, in percent of the amount due; null: none.
+  QVariant DiscountLimit;
 
   // Fills the object from the row of that login name; leaves it as it was when there is no row.
   void Load(const QString& loginId);
@@ -45,6 +72,12 @@ class TOperator {
   // HasRight; when false shows "对不起,您没有该功能的操作权限,请与管理员联系(N)." and, with abort,
   // ends the current action silently (throws EAbort).
   bool CheckRight(int right, bool abort = true) const;
+  // The largest discount on an amount due, to the cent: "sa" may give all of it; an operator
+  // without the discount right or without a limit gives none.
+  double DiscountCap(double due) const;
+  // Checks the right for an action of the core that answers with a message: false with the
+  // refusal in message when the operator lacks it.
+  bool Permits(int right, QString* message) const;
   // Stores the hash of a new password for this login name and keeps it in the object.
   // Throws EDatabaseError.
   void SavePassword(const QString& newPassword);

@@ -15,11 +15,18 @@ QString TPickListSet::Title(int key) {
       return QStringLiteral("入住类型");
     case Paykind:
       return QStringLiteral("付款方式");
+    case PayMethod:
+      return QStringLiteral("收款方式");
     case Employee:
       return QStringLiteral("员工");
     default:
       return {};
   }
+}
+
+QStringList TPickListSet::DefaultPayMethods() {
+  return {QStringLiteral("现金"), QStringLiteral("刷卡"),   QStringLiteral("转账"),
+          QStringLiteral("微信"), QStringLiteral("支付宝"), QStringLiteral("其他")};
 }
 
 TPickListSet::TPickListSet(QObject* owner) : TRecordSet(owner) {

@@ -11,15 +11,18 @@ class TPickListSet : public TRecordSet {
   Q_OBJECT
 
  public:
-  // The lists the program uses; 5, 6 and 7 are not used.
+  // The lists the program uses; 6 and 7 are not used.
   enum TList {
     Constructype = 0,  // 房屋结构
     Roomtype = 1,      // 房间户型
     Orientation = 2,   // 房屋朝向
     Inkind = 3,        // 入住类型
-    Paykind = 4,       // 付款方式
+    Paykind = 4,       // 付款方式 (of a purchase)
+    PayMethod = 5,     // 收款方式 (at the cashier's desk)
     Employee = 8,      // 员工
   };
+  // The payment methods a new database starts with.
+  static QStringList DefaultPayMethods();
   // The list's title: the list editor's tab and the combo member's name ("" for an unused key).
   static QString Title(int key);
 

@@ -49,10 +49,10 @@ const TTableDef Tables[] = {
     {"meterposhare", "Id:K PosId:I RoomId:I QtyShare:N FundShare:N", "PosId RoomId"},
     {"receipt",
      "Id:K Code:T30 RoomId:I Bizdate:D Farefund:N Finefund:N Disfund:N Payfund:N Retfund:N Billman:T30 "
-     "BillTime:D Checkman:T CheckTime:D Notes:T50",
+     "BillTime:D Checkman:T CheckTime:D Notes:T50 Paykind:T50",
      "RoomId Code"},
     {"receiptdls", "dlId:K MastId:I FaredlId:I PosId:I PoshareId:I Finefund:N", "MastId"},
-    {"operator", "LoginId:S Password:T Name:T Contact:T Note:T Rights:L Menus:L", ""},
+    {"operator", "LoginId:S Password:T Name:T Contact:T Note:T Rights:L Menus:L DiscountLimit:N", ""},
     {"options", "Key:K Label:T List:L", ""},
     {"keyvalue", "KeyId:K Vstr:L Vint:I Vfloat:N Vbool:B", ""},
     {"company", "Id:K CompanyName:T Manager:T Tel:T Fax:T Address:T Zip:T Profile:L Updated:B", ""},
@@ -128,6 +128,16 @@ QStringList TSchema::ExistingTables(TDatabase& db) {
   if (!rs.Active()) return out;
   for (rs.First(); !rs.Eof(); rs.Next()) out.append(rs.Fields(0).AsString().toLower());
   return out;
+}
+
+bool TSchema::HasColumn(const QString& table, const QString& column) {
+  TRecordSet rs;
+  if (rs.Open(QStringLiteral("select * from %1 where 1=0").arg(table)) < 0) return false;
+  return rs.FieldIndex(column) >= 0;
+}
+
+QString TSchema::ColumnDdl(const QString& kind, TSqlEngine engine) {
+  return ColumnType(kind, engine);
 }
 
 bool TSchema::Exists(TDatabase& db) {

@@ -21,6 +21,10 @@ class TSchema {
   static bool Exists(TDatabase& db);
   // Creates every table, index and fixed row at the program's schema version in one transaction.
   static void Create(TDatabase& db);
+  // True when the table of the connected database has that column (names without case).
+  static bool HasColumn(const QString& table, const QString& column);
+  // The column type of a kind letter of the table description ("N", "T50") for the engine.
+  static QString ColumnDdl(const QString& kind, TSqlEngine engine);
   // The tables, in creation order (lower-case names as PostgreSQL reports them).
   static QStringList TableNames();
 };

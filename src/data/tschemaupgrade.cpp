@@ -6,6 +6,8 @@
 #include "data/eylerror.h"
 #include "data/tdatabase.h"
 #include "data/terrorlog.h"
+#include "data/toperator.h"
+#include "data/tpicklistset.h"
 #include "data/trecordset.h"
 #include "data/tschema.h"
 
@@ -53,6 +55,15 @@ void RenumberDuplicateCodes(TDatabase& db, const QString& table) {
   }
 }
 
+// Adds a column unless the table has it already (a database created by this program has).
+void AddColumn(TDatabase& db, const char* table, const char* column, const char* kind) {
+  const QString t = QString::fromLatin1(table);
+  const QString c = QString::fromLatin1(column);
+  if (TSchema::HasColumn(t, c)) return;
+  db.Execute(QStringLiteral("alter table %1 add %2 %3")
+                 .arg(t, c, TSchema::ColumnDdl(QString::fromLatin1(kind), db.Engine())));
+}
+
 // The steps, in order. Version 1 is the first release's schema.
 const TUpgradeStep Steps[] = {
     {2, "unique document codes",
@@ -85,6 +96,30 @@ const TUpgradeStep Steps[] = {
        for (const char* c : {"FaredlId", "PosId", "PoshareId"})
          db.Execute(QStringLiteral("create index if not exists ix_receiptdls_%1 on receiptdls (%2)")
                         .arg(QString::fromLatin1(c).toLower(), QString::fromLatin1(c)));
+     }},
+    {5, "payment method of receipts, the counter's rights and discount limits",
+     [](TDatabase& db) {
+       AddColumn(db, "receipt", "Paykind", "T50");
+       AddColumn(db, "operator", "DiscountLimit", "N");
+       // Until now every operator could collect, give any discount up to the amount due, audit
+       // and delete receipts, edit fee items, enter readings and make bills: the operators there
+       // are keep that until the super user changes their rights.
+       TRecordSet ops;
+       if (ops.Open(QStringLiteral("select LoginId, Rights from operator where LoginId<>'sa'")) < 0)
+         throw EDatabaseError(QStringLiteral("无法读取操作员"));
+       for (ops.First(); !ops.Eof(); ops.Next()) {
+         QString rights = ops.Fields(1).AsString();
+         for (int right : Rights::CounterRights()) {
+           const QString mark = QStringLiteral(",%1,").arg(right);
+           if (!rights.contains(mark)) rights += mark;
+         }
+         db.Execute(QStringLiteral(
+                        "update operator set Rights=:Rights, DiscountLimit=:Limit where LoginId=:LoginId"),
+                    {MakeParam("Rights", rights), MakeParam("Limit", 100.0),
+                     MakeParam("LoginId", ops.Fields(0).AsString())});
+       }
+       if (TPickListSet::ReadItems(TPickListSet::PayMethod).isEmpty())
+         TPickListSet::WriteItems(TPickListSet::PayMethod, TPickListSet::DefaultPayMethods());
      }},
 };
 

@@ -25,6 +25,9 @@ TOperatorEditorFrm::TOperatorEditorFrm(QWidget* parent) : TRecordDlgFrm<TOperato
   edit(edtName1, "edtName1");
   edit(edtContact1, "edtContact1");
   edit(edtNote1, "edtNote1");
+  edtDiscount1 = new TylEdit(etNumber, Body());
+  edtDiscount1->setObjectName(QStringLiteral("edtDiscount1"));
+  edtDiscount1->setToolTip(QStringLiteral("收款时最多可优惠应收金额的百分之几;留空则不能优惠"));
   for (TylEdit* e : {edtPassword1, edtPassword2}) e->setEchoMode(QLineEdit::Password);
   m_passwordHint = new QLabel(QStringLiteral("(不修改密码请留空)"), Body());
   m_passwordHint->setObjectName(QStringLiteral("lblPasswordHint1"));
@@ -48,6 +51,7 @@ TOperatorEditorFrm::TOperatorEditorFrm(QWidget* parent) : TRecordDlgFrm<TOperato
   form->addRow(QStringLiteral("联系方式"), edtContact1);
   form->addRow(QStringLiteral("备注"), edtNote1);
   form->addRow(QStringLiteral("权限"), CheckListBox1);
+  form->addRow(QStringLiteral("优惠上限(%)"), edtDiscount1);
 
   Bind(
       [this](const TOperator& op) {
@@ -57,6 +61,9 @@ TOperatorEditorFrm::TOperatorEditorFrm(QWidget* parent) : TRecordDlgFrm<TOperato
         SetContact(op.Contact);
         SetNote(op.Note);
         SetRightsText(op.Rights);
+        edtDiscount1->setText(op.DiscountLimit.isNull() || !op.DiscountLimit.isValid()
+                                  ? QString()
+                                  : QString::number(op.DiscountLimit.toDouble(), 'g', 6));
       },
       [this](TOperator& op) {
         op.LoginId = UserId();
@@ -65,12 +72,14 @@ TOperatorEditorFrm::TOperatorEditorFrm(QWidget* parent) : TRecordDlgFrm<TOperato
         op.Contact = Contact();
         op.Note = Note();
         op.Rights = GetRightsText();
+        op.DiscountLimit = DiscountLimit();
       });
   ClearEditor();
 }
 
 void TOperatorEditorFrm::ClearEditor() {
-  for (TylEdit* e : {edtUserId1, edtPassword1, edtPassword2, edtName1, edtContact1, edtNote1}) e->clear();
+  for (TylEdit* e : {edtUserId1, edtPassword1, edtPassword2, edtName1, edtContact1, edtNote1, edtDiscount1})
+    e->clear();
   for (int i = 0; i < CheckListBox1->count(); ++i) CheckListBox1->item(i)->setCheckState(Qt::Unchecked);
   edtUserId1->setEnabled(true);
   m_passwordHint->setVisible(false);
@@ -122,6 +131,11 @@ QString TOperatorEditorFrm::Note() const {
   return edtNote1->text();
 }
 
+QVariant TOperatorEditorFrm::DiscountLimit() const {
+  if (edtDiscount1->text().trimmed().isEmpty()) return {};
+  return edtDiscount1->AsVariant();
+}
+
 void TOperatorEditorFrm::AddRight(const QString& caption, int right) {
   auto* item = new QListWidgetItem(caption, CheckListBox1);
   item->setData(RightRole, right);
@@ -164,6 +178,12 @@ bool TOperatorEditorFrm::OkQuery() {
     edtPassword1->clear();
     edtPassword2->clear();
     edtPassword1->setFocus();
+    return false;
+  }
+  const QVariant limit = DiscountLimit();
+  if (limit.isValid() && (limit.toDouble() < 0 || limit.toDouble() > 100)) {
+    ShowInfo(QStringLiteral("优惠上限是应收金额的百分比,应在0到100之间."));
+    edtDiscount1->setFocus();
     return false;
   }
   return TRecordDlgFrm<TOperator>::OkQuery();

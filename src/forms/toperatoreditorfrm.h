@@ -34,6 +34,8 @@ class TOperatorEditorFrm : public TRecordDlgFrm<TOperator> {
   QString Name() const;
   QString Contact() const;
   QString Note() const;
+  // The discount limit typed, in percent; null when empty.
+  QVariant DiscountLimit() const;
 
   void AddRight(const QString& caption, int right);
   int RightCount() const;
@@ -46,6 +48,7 @@ class TOperatorEditorFrm : public TRecordDlgFrm<TOperator> {
   TylEdit* edtName1 = nullptr;
   TylEdit* edtContact1 = nullptr;
   TylEdit* edtNote1 = nullptr;
+  TylEdit* edtDiscount1 = nullptr;  // "优惠上限(%)"
   QListWidget* CheckListBox1 = nullptr;
 
  protected:

@@ -9,6 +9,7 @@
 #include "data/eylerror.h"
 #include "data/messageservice.h"
 #include "data/toperator.h"
+#include "data/trecorddesc.h"
 #include "forms/maintresources.h"
 #include "forms/toperatoreditorfrm.h"
 #include "framework/commandguard.h"
@@ -103,7 +104,8 @@ void TOperatorsFrm::Add() {
   // A refused save (a taken login name) is shown and the editor stays open with what was typed.
   m_editor->SetSaveHandler([this](TOperator& op) {
     try {
-      m_set->InsertOperator(op.LoginId, op.Password, op.Rights, op.Note, op.Contact, op.Name);
+      m_set->InsertOperator(op.LoginId, op.Password, op.Rights, op.Note, op.Contact, op.Name,
+                            op.DiscountLimit);
     } catch (const EYlError& e) {
       ShowInfo(e.Message());
       return false;
@@ -124,11 +126,12 @@ void TOperatorsFrm::Edit() {
   op.Contact = m_set->ContactField().AsString();
   op.Note = m_set->NoteField().AsString();
   op.Rights = m_set->RightsField().AsString();
+  op.DiscountLimit = NullableFloat(m_set->DiscountLimitField());
   bool gone = false;
   m_editor->SetSaveHandler([this, &gone](TOperator& edited) {
     try {
       gone = !m_set->UpdateOperator(edited.LoginId, edited.Password, edited.Rights, edited.Note,
-                                    edited.Contact, edited.Name);
+                                    edited.Contact, edited.Name, edited.DiscountLimit);
     } catch (const EYlError& e) {
       ShowInfo(e.Message());
       return false;
@@ -153,6 +156,5 @@ void TOperatorsFrm::Delete() {
 
 void TOperatorsFrm::OpenOperators(QWidget* parent) {
   TOperatorsFrm dialog(parent);
-  dialog.Editor()->AddRight(QStringLiteral("清除数据"), Rights::ClearData);
   dialog.exec();
 }

@@ -23,7 +23,7 @@ class TOperatorsFrm : public TAInfoDlgFrm {
   void Edit();
   void Delete();
 
-  // The facade command (right 100001): "清除数据" first, then the dialog's own rights.
+  // The facade command (right 100001).
   static void OpenOperators(QWidget* parent = nullptr);
 
   QListWidget* ListView1 = nullptr;

@@ -1,18 +1,23 @@
 #include "forms/treceiptfrm.h"
 
+#include <QCheckBox>
+#include <QCompleter>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "bizs/tfarequery.h"
+#include "bizs/tpapers.h"
 #include "bizs/treceiptbill.h"
 #include "bizs/treceiptdlset.h"
 #include "bizs/treceiptset.h"
@@ -22,11 +27,14 @@
 #include "data/tclock.h"
 #include "data/tmoney.h"
 #include "data/toperator.h"
+#include "data/tpicklistset.h"
 #include "framework/printreport.h"
 #include "framework/screenkeys.h"
 #include "framework/tmall.h"
 #include "framework/tyledit.h"
 #include "framework/tylgridcx.h"
+#include "maint/tkeyvalue2.h"
+#include "uis/tcombobox.h"
 #include "uis/tpickers.h"
 
 namespace {
@@ -51,14 +59,15 @@ QLabel* Value(QWidget* parent) {
   return l;
 }
 
-// The discount dialog ("优惠"): the total due is also the limit; a discount above it is refused.
+// The discount dialog ("优惠"): the limit is the operator's share of the total due; a discount
+// above it is refused (and refused again when the receipt is saved).
 class TDiscountDlg : public QDialog {
  public:
-  TDiscountDlg(double total, QWidget* parent) : QDialog(parent), m_total(total) {
+  TDiscountDlg(double total, double limit, QWidget* parent) : QDialog(parent), m_total(limit) {
     setWindowTitle(QStringLiteral("优惠"));
     auto* form = new QFormLayout(this);
     form->addRow(QStringLiteral("应付金额:"), new QLabel(Shortest(total), this));
-    form->addRow(QStringLiteral("优惠权限:"), new QLabel(Shortest(total), this));
+    form->addRow(QStringLiteral("优惠权限:"), new QLabel(Shortest(limit), this));
     edtDisfund1 = new TylEdit(etNumber, this);
     form->addRow(QStringLiteral("优惠金额:"), edtDisfund1);
     auto* buttons = new QDialogButtonBox(this);
@@ -118,20 +127,48 @@ TReceiptFrm::TReceiptFrm(const RReceipt& receipt, QWidget* parent)
 
 void TReceiptFrm::BuildCollect() {
   auto* root = new QVBoxLayout(this);
-  auto* top = new QGridLayout;
+  auto* find = new QHBoxLayout;
+  edtCommunity1 = new TComboBox(this);
+  edtCommunity1->setObjectName(QStringLiteral("edtCommunity1"));
+  edtCommunity1->FillCommunity();
+  edtHouse1 = new TComboBox(this);
+  edtHouse1->setObjectName(QStringLiteral("edtHouse1"));
+  edtRoom1 = new TylEdit(etFree, this);
+  edtRoom1->SetTabOnEnter(false);
+  edtRoom1->setObjectName(QStringLiteral("edtRoom1"));
+  edtRoom1->setPlaceholderText(QStringLiteral("如 2号楼1单元201、1-201 或房号"));
+  edtRoom1->setMinimumWidth(220);
+  m_completer = new QCompleter(this);
+  m_completer->setModel(new QStringListModel(m_completer));
+  m_completer->setFilterMode(Qt::MatchContains);
+  m_completer->setCaseSensitivity(Qt::CaseInsensitive);
+  edtRoom1->setCompleter(m_completer);
   Button1 = new QPushButton(QStringLiteral("..."), this);
   Button1->setFixedWidth(40);
+  Button1->setToolTip(QStringLiteral("从住户列表中选择"));
+  find->addWidget(new QLabel(QStringLiteral("小区"), this));
+  find->addWidget(edtCommunity1);
+  find->addWidget(new QLabel(QStringLiteral("楼宇"), this));
+  find->addWidget(edtHouse1);
+  find->addWidget(new QLabel(QStringLiteral("房号/住户"), this));
+  find->addWidget(edtRoom1, 1);
+  find->addWidget(Button1);
+  root->addLayout(find);
+
+  auto* top = new QGridLayout;
   txtRoomNo1 = Value(this);
   txtUser1 = Value(this);
+  txtTel1 = Value(this);
   txtBizdate1 = Value(this);
-  top->addWidget(new QLabel(QStringLiteral("房号/住户"), this), 0, 0);
-  top->addWidget(Button1, 0, 1);
-  top->addWidget(new QLabel(QStringLiteral("房号:"), this), 0, 2);
-  top->addWidget(txtRoomNo1, 0, 3);
-  top->addWidget(new QLabel(QStringLiteral("住户:"), this), 0, 4);
-  top->addWidget(txtUser1, 0, 5);
+  top->addWidget(new QLabel(QStringLiteral("房号:"), this), 0, 0);
+  top->addWidget(txtRoomNo1, 0, 1);
+  top->addWidget(new QLabel(QStringLiteral("住户:"), this), 0, 2);
+  top->addWidget(txtUser1, 0, 3);
+  top->addWidget(new QLabel(QStringLiteral("电话:"), this), 0, 4);
+  top->addWidget(txtTel1, 0, 5);
   top->addWidget(new QLabel(QStringLiteral("缴费日期:"), this), 0, 6);
   top->addWidget(txtBizdate1, 0, 7);
+  top->setColumnStretch(1, 2);
   root->addLayout(top);
 
   auto* gridPanel = new QWidget(this);
@@ -150,6 +187,7 @@ void TReceiptFrm::BuildCollect() {
   txtDisfund1 = Value(this);
   txtRetfund1 = Value(this);
   edtPayfund1 = new TylEdit(etNumber, this);
+  edtPayfund1->SetTabOnEnter(false);  // Enter there collects
   edtNote1 = new TylEdit(etFree, this);
   const QList<QPair<QString, QWidget*>> cells = {
       {QStringLiteral("应收费用:"), txtFarefund1},  {QStringLiteral("滞纳金:"), txtFinefund1},
@@ -159,8 +197,21 @@ void TReceiptFrm::BuildCollect() {
     sums->addWidget(new QLabel(cells[i].first, this), i / 3, (i % 3) * 2);
     sums->addWidget(cells[i].second, i / 3, (i % 3) * 2 + 1);
   }
-  sums->addWidget(new QLabel(QStringLiteral("备注:"), this), 2, 0);
-  sums->addWidget(edtNote1, 2, 1, 1, 5);
+  edtPaykind1 = new TComboBox(this);
+  edtPaykind1->setObjectName(QStringLiteral("edtPaykind1"));
+  edtPaykind1->FillPickList(TPickListSet::PayMethod);
+  // The method this cashier used last, else the first of the list (cash).
+  const QString last = TReceiptBill::LastPaykind(CurrentOperator().LoginId);
+  const int lastIndex = edtPaykind1->findText(last);
+  edtPaykind1->setCurrentIndex(lastIndex >= 0 ? lastIndex : (edtPaykind1->count() > 0 ? 0 : -1));
+  chkPrintAtOnce1 = new QCheckBox(QStringLiteral("收款后直接打印收据"), this);
+  chkPrintAtOnce1->setObjectName(QStringLiteral("chkPrintAtOnce1"));
+  chkPrintAtOnce1->setChecked(KeyValues().ReceiptPrintAtOnce());
+  sums->addWidget(new QLabel(QStringLiteral("收款方式:"), this), 2, 0);
+  sums->addWidget(edtPaykind1, 2, 1);
+  sums->addWidget(new QLabel(QStringLiteral("备注:"), this), 2, 2);
+  sums->addWidget(edtNote1, 2, 3, 1, 3);
+  sums->addWidget(chkPrintAtOnce1, 3, 1, 1, 3);
   root->addLayout(sums);
 
   auto* buttons = new QHBoxLayout;
@@ -173,6 +224,28 @@ void TReceiptFrm::BuildCollect() {
   resize(900, 560);
 
   connect(Button1, &QPushButton::clicked, this, [this] { PickResident(); });
+  connect(edtCommunity1, &TComboBox::Changed, this, [this] {
+    edtHouse1->FillHouse(edtCommunity1->CommunityId());
+    LoadFinder();
+  });
+  connect(edtHouse1, &TComboBox::DropDown, this, [this] {
+    if (edtHouse1->count() == 0) edtHouse1->FillHouse(edtCommunity1->CommunityId());
+  });
+  connect(edtHouse1, &TComboBox::Changed, this, [this] { LoadFinder(); });
+  // Enter in the room field loads the room and moves on to the amount received; Enter there
+  // collects.
+  edtRoom1->installEventFilter(this);
+  connect(m_completer, qOverload<const QString&>(&QCompleter::activated), this, [this](const QString& text) {
+    edtRoom1->setText(text);
+    RoomEntered();
+  });
+  edtPayfund1->installEventFilter(this);
+  // Enter belongs to the fields; no button is pressed by it behind their back.
+  for (QPushButton* b : {Button1, Button2, Button3, Button6}) b->setAutoDefault(false);
+  connect(chkPrintAtOnce1, &QCheckBox::toggled, this, [](bool on) { KeyValues().SetReceiptPrintAtOnce(on); });
+  Button3->setEnabled(CurrentOperator().DiscountCap(100) > 0);
+  if (!Button3->isEnabled()) Button3->setToolTip(QStringLiteral("您没有优惠权限"));
+  LoadFinder();
   connect(Button2, &QPushButton::clicked, this, [this] { Collect(); });
   connect(Button3, &QPushButton::clicked, this, [this] { Discount(); });
   connect(Button6, &QPushButton::clicked, this, &QWidget::close);
@@ -182,8 +255,12 @@ void TReceiptFrm::BuildCollect() {
     m_lines->SetChecked(m_lines->RecNo(), !m_lines->IsChecked(m_lines->RecNo()));
     ShowTotals();
   });
+  setTabOrder(edtCommunity1, edtHouse1);
+  setTabOrder(edtHouse1, edtRoom1);
+  setTabOrder(edtRoom1, Button1);
   setTabOrder(Button1, edtPayfund1);
-  setTabOrder(edtPayfund1, edtNote1);
+  setTabOrder(edtPayfund1, edtPaykind1);
+  setTabOrder(edtPaykind1, edtNote1);
   setTabOrder(edtNote1, Button2);
   setTabOrder(Button2, Button3);
   setTabOrder(Button3, Button6);
@@ -202,13 +279,85 @@ void TReceiptFrm::PickResident() {
       this);
   if (!any) return;
   LoadRoom(picked.RoomId.toInt(), picked.CommunityName + picked.HouseName + picked.UnitNo + picked.RoomNo,
-           picked.Name + picked.Linktel);
+           picked.Name, picked.Linktel);
+  edtPayfund1->setFocus();
 }
 
-void TReceiptFrm::LoadRoom(int roomId, const QString& roomText, const QString& userText) {
+bool TReceiptFrm::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == edtRoom1 || watched == edtPayfund1) && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      if (watched == edtRoom1)
+        RoomEntered();
+      else
+        Button2->click();
+      return true;
+    }
+  }
+  return TWinFrm::eventFilter(watched, event);
+}
+
+void TReceiptFrm::RoomEntered() {
+  if (m_completer->popup()) m_completer->popup()->hide();
+  if (EnterRoom()) {
+    edtPayfund1->setFocus();
+    edtPayfund1->selectAll();
+  }
+}
+
+void TReceiptFrm::LoadFinder() {
+  const int houseId = edtHouse1->HouseId().isNull() ? 0 : edtHouse1->HouseId().toInt();
+  m_finder.Load(houseId);
+  QStringList texts;
+  const QVariant community = edtCommunity1->CommunityId();
+  for (const TRoomFinder::TRoom& r : m_finder.Rooms()) {
+    // Completion offers the rooms of the community chosen, of all communities when none is.
+    if (houseId == 0 && !community.isNull() && !r.Community.isEmpty() &&
+        r.Community != TRoomFinder::Normalized(edtCommunity1->currentText()))
+      continue;
+    texts.append(r.Text());
+  }
+  static_cast<QStringListModel*>(m_completer->model())->setStringList(texts);
+}
+
+bool TReceiptFrm::EnterRoom() {
+  TRoomFinder::TRoom room;
+  QString why;
+  const QString typed = edtRoom1->text();
+  if (typed.trimmed().isEmpty()) return false;
+  // A text taken from the completion names its room fully.
+  bool found = false;
+  for (const TRoomFinder::TRoom& r : m_finder.Rooms())
+    if (r.Text() == TRoomFinder::Normalized(typed)) {
+      room = r;
+      found = true;
+      break;
+    }
+  if (!found && !m_finder.Find(typed, &room, &why)) {
+    ShowInfo(why);
+    edtRoom1->setFocus();
+    edtRoom1->selectAll();
+    return false;
+  }
+  // The room's latest resident, as the receipt records it.
+  TRecordSet rs;
+  QString name, tel;
+  if (rs.Open(QStringLiteral("select Name, Linktel from checkins where Id=(select max(x.Id) from checkins x "
+                             "where x.RoomId=:RoomId)"),
+              {MakeParam(QStringLiteral("RoomId"), room.Id)}) > 0) {
+    name = rs.Fields(0).AsString();
+    tel = rs.Fields(1).AsString();
+  }
+  LoadRoom(room.Id, room.Text(), name, tel);
+  return true;
+}
+
+void TReceiptFrm::LoadRoom(int roomId, const QString& roomText, const QString& userName,
+                           const QString& userTel) {
   m_roomId = roomId;
   txtRoomNo1->setText(roomText);
-  txtUser1->setText(userText);
+  txtUser1->setText(userName);
+  txtTel1->setText(userTel);
   txtBizdate1->setText(Formats::DateText(BusinessToday()));
   m_discount = QVariant();
   txtDisfund1->clear();
@@ -248,12 +397,18 @@ void TReceiptFrm::SetDiscount(const QVariant& discount) {
 }
 
 void TReceiptFrm::ShowChange() {
-  const double received = edtPayfund1->text().trimmed().isEmpty() ? 0 : edtPayfund1->AsVariant().toDouble();
-  txtRetfund1->setText(OptionalMoney(TReceiptBill::Change(m_total, m_discount, received)));
+  // The change shows once something is tendered; no discount set counts as none.
+  if (edtPayfund1->text().trimmed().isEmpty()) {
+    txtRetfund1->clear();
+    return;
+  }
+  const double received = edtPayfund1->AsVariant().toDouble();
+  const QVariant discount = m_discount.isNull() ? QVariant(0.0) : m_discount;
+  txtRetfund1->setText(OptionalMoney(TReceiptBill::Change(m_total, discount, received)));
 }
 
 void TReceiptFrm::Discount() {
-  TDiscountDlg dlg(m_total, this);
+  TDiscountDlg dlg(m_total, CurrentOperator().DiscountCap(m_total), this);
   if (dlg.exec() == QDialog::Accepted) SetDiscount(dlg.Value);
 }
 
@@ -266,6 +421,7 @@ void TReceiptFrm::Collect() {
   r.Disfund = m_discount;
   r.Billman = CurrentOperator().LoginId;
   r.Notes = edtNote1->text();
+  r.Paykind = edtPaykind1->currentText().trimmed();
   r.Lines = m_lines->GetCheckedRecords();
   QString msg;
   bool changed = false;
@@ -276,14 +432,24 @@ void TReceiptFrm::Collect() {
     msg = e.Message();
   }
   if (saved) {
-    ShowInfo(QStringLiteral("操作成功"));
     m_receipt = r;
+    const bool atOnce = chkPrintAtOnce1->isChecked();
+    if (atOnce) {
+      PrintReceipt(r.Id, false, this, true);
+    } else if (Messages().Ask(QStringLiteral("收款成功, 收据编号 %1.\r\n是否打印收据?").arg(r.Code),
+                              IMessageService::TIcon::Question,
+                              IMessageService::TButtons::YesNo) == IMessageService::TAnswer::Yes) {
+      PrintReceipt(r.Id, false, this);
+    }
     // The charges just paid drop out; what is left of the room stays for the next payment.
     m_discount = QVariant();
     txtDisfund1->clear();
     edtPayfund1->clear();
     edtNote1->clear();
     Reload();
+    // Ready for the next household.
+    edtRoom1->setFocus();
+    edtRoom1->selectAll();
     return;
   }
   Messages().Ask(msg, IMessageService::TIcon::Information, IMessageService::TButtons::Ok);
@@ -391,8 +557,19 @@ void TReceiptFrm::Next() {
 }
 
 void TReceiptFrm::Print() {
-  TReceiptSet set;
-  set.Where()->SetValue(QStringLiteral("Id"), m_receipt.Id);
-  if (set.Open() < 0) return;
-  PrintReport({&set, m_lines}, ReportGroup::Receipt, this);
+  PrintReceipt(m_receipt.Id, true, this);
+}
+
+void TReceiptFrm::PrintReceipt(int id, bool reprint, QWidget* parent, bool atOnce) {
+  RReceipt r;
+  if (!TReceiptBill::Load(id, r)) {
+    ShowInfo(QStringLiteral("收款单已经被删除."));
+    return;
+  }
+  Papers::TReceiptPaper paper(r, reprint);
+  const TRepTemplate layout = Papers::TReceiptPaper::Layout();
+  if (reprint)
+    PrintReport({paper.Header(), paper.Lines()}, ReportGroup::Receipt, parent, &layout);
+  else
+    PrintPaper({paper.Header(), paper.Lines()}, ReportGroup::Receipt, layout, parent, atOnce);
 }

@@ -4,9 +4,13 @@
 
 #include "bizs/rreceipt.h"
 #include "framework/twinfrm.h"
+#include "objs/troomfinder.h"
 
+class QCheckBox;
+class QCompleter;
 class QLabel;
 class QPushButton;
+class TComboBox;
 class QToolButton;
 class TFareQuery;
 class TReceiptdlSet;
@@ -36,18 +40,27 @@ class TReceiptFrm : public TWinFrm {
 
   TMode Mode() const { return m_mode; }
   // Collection: the room whose charges are shown (a picked resident's room).
-  void LoadRoom(int roomId, const QString& roomText, const QString& userText);
+  void LoadRoom(int roomId, const QString& roomText, const QString& userName, const QString& userTel = {});
+  // Collection: the room typed into the room field; false (after a message) when the text names
+  // no room or several.
+  bool EnterRoom();
   void SetDiscount(const QVariant& discount);
   const RReceipt& Receipt() const { return m_receipt; }
   TReceiptdlSet* Lines() const { return m_lines; }
 
   // Collection controls
-  QPushButton* Button1 = nullptr;  // "..." resident picker
-  QPushButton* Button2 = nullptr;  // "收款"
-  QPushButton* Button3 = nullptr;  // "优惠"
-  QPushButton* Button6 = nullptr;  // "退出"
+  QPushButton* Button1 = nullptr;        // "..." resident picker
+  QPushButton* Button2 = nullptr;        // "收款"
+  QPushButton* Button3 = nullptr;        // "优惠"
+  QPushButton* Button6 = nullptr;        // "退出"
+  TComboBox* edtCommunity1 = nullptr;    // narrows the room field to a community
+  TComboBox* edtHouse1 = nullptr;        // ... and to a building
+  TylEdit* edtRoom1 = nullptr;           // the room as typed, with completion
+  TComboBox* edtPaykind1 = nullptr;      // "收款方式"
+  QCheckBox* chkPrintAtOnce1 = nullptr;  // "收款后直接打印收据"
   QLabel* txtRoomNo1 = nullptr;
   QLabel* txtUser1 = nullptr;
+  QLabel* txtTel1 = nullptr;
   QLabel* txtBizdate1 = nullptr;
   QLabel* txtFarefund1 = nullptr;
   QLabel* txtFinefund1 = nullptr;
@@ -74,14 +87,24 @@ class TReceiptFrm : public TWinFrm {
   void Prior();
   void Next();
   void Print();
+  // Prints the receipt slip of a stored receipt: at the counter as the original, elsewhere as a
+  // reprint ("补打"); atOnce sends it to the printer without preview.
+  static void PrintReceipt(int id, bool reprint, QWidget* parent, bool atOnce = false);
+
+ protected:
+  // Enter in the room field (also while the completion list is open) loads the room; Enter in
+  // the amount received collects.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void RoomEntered();
   void BuildCollect();
   void BuildView();
   void ShowTotals();
   void ShowChange();
   void ShowReceipt();
   void Reload();
+  void LoadFinder();
 
   TMode m_mode;
   TReceiptdlSet* m_lines;
@@ -89,4 +112,6 @@ class TReceiptFrm : public TWinFrm {
   int m_roomId = 0;
   double m_total = 0;
   QVariant m_discount;
+  TRoomFinder m_finder;
+  QCompleter* m_completer = nullptr;
 };

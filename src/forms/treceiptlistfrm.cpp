@@ -38,6 +38,8 @@ TReceiptListFrm::TReceiptListFrm(QWidget* parent) : TWinFrm(parent), m_set(new T
   };
   tbOpen1 = tool(QStringLiteral("打开"));
   tbPrint1 = tool(QStringLiteral("打印"));
+  tbPrint1->setToolTip(QStringLiteral("打印所选收款单的收据(补打)"));
+  tbPrintList1 = tool(QStringLiteral("打印列表"));
   tbClose1 = tool(QStringLiteral("  退出  "));
   root->addWidget(bar);
   auto* grid = new QGridLayout;
@@ -68,6 +70,9 @@ TReceiptListFrm::TReceiptListFrm(QWidget* parent) : TWinFrm(parent), m_set(new T
   root->addWidget(gridPanel, 1);
   DBGrid1 = new TylGridcx(this, GridLayout::ReceiptList, m_set, gridPanel);
   DBGrid1->SetReadOnly(true);
+  // The totals row: the money of the receipts listed.
+  for (const char* f : {"Farefund", "Finefund", "Disfund", "Payfund", "Retfund"})
+    DBGrid1->AddFooterSum(QString::fromLatin1(f));
   resize(1100, 600);
 
   connect(edtHouse1, &TComboBox::DropDown, this,
@@ -76,7 +81,8 @@ TReceiptListFrm::TReceiptListFrm(QWidget* parent) : TWinFrm(parent), m_set(new T
   connect(btnClear1, &QPushButton::clicked, this, [this] { Reset(); });
   connect(tbOpen1, &QToolButton::clicked, this, [this] { OpenCurrent(); });
   connect(DBGrid1, &TylGridcx::DblClick, this, [this] { OpenCurrent(); });
-  connect(tbPrint1, &QToolButton::clicked, this,
+  connect(tbPrint1, &QToolButton::clicked, this, [this] { PrintCurrent(); });
+  connect(tbPrintList1, &QToolButton::clicked, this,
           [this] { PrintReport({m_set}, ReportGroup::ReceiptList, this); });
   connect(tbClose1, &QToolButton::clicked, this, &QWidget::close);
   Reset();
@@ -102,6 +108,11 @@ void TReceiptListFrm::Find() {
   w.SetValue("Roomkey", edtRoomkey1->text());
   w.SetValue("Billman", edtBillman1->currentText());
   m_set->Open();
+}
+
+void TReceiptListFrm::PrintCurrent() {
+  if (!m_set->Active() || m_set->IsEmpty()) return;
+  TReceiptFrm::PrintReceipt(m_set->FieldByName(QStringLiteral("Id")).AsInteger(), true, this);
 }
 
 void TReceiptListFrm::OpenCurrent() {

@@ -25,6 +25,8 @@ class TReceiptListFrm : public TWinFrm {
   void Find();
   void Reset();
   void OpenCurrent();
+  // Prints the slip of the receipt under the cursor, marked "补打".
+  void PrintCurrent();
 
   TylDateTimePicker* edtBizdate1 = nullptr;
   TylDateTimePicker* edtBizdate2 = nullptr;
@@ -35,7 +37,8 @@ class TReceiptListFrm : public TWinFrm {
   QPushButton* btnFind1 = nullptr;
   QPushButton* btnClear1 = nullptr;
   QToolButton* tbOpen1 = nullptr;
-  QToolButton* tbPrint1 = nullptr;
+  QToolButton* tbPrint1 = nullptr;      // the selected receipt's slip, as a reprint
+  QToolButton* tbPrintList1 = nullptr;  // the list
   QToolButton* tbClose1 = nullptr;
   TylGridcx* DBGrid1 = nullptr;
 

@@ -39,9 +39,27 @@ int Tmall::RightOf(TMallCommand command) {
       return Rights::ClearData;
     case TMallCommand::BackupSettings:
       return Rights::BackupSettings;
+    case TMallCommand::Receipt:
+      return Rights::Collect;
+    case TMallCommand::FareItems:
+      return Rights::EditFareItems;
+    case TMallCommand::ReadingEntry:
+    case TMallCommand::ShareEntry:
+      return Rights::EnterReadings;
+    case TMallCommand::FareBill:
+      return Rights::MakeBills;
     default:
       return 0;
   }
+}
+
+bool Tmall::IsAllowed(TMallCommand command) const {
+  const int right = RightOf(command);
+  return IsAvailable(command) && (right == 0 || CurrentOperator().HasRight(right));
+}
+
+void Tmall::OperatorChanged() {
+  emit CommandsChanged();
 }
 
 void Tmall::Run(TMallCommand command) {

@@ -48,6 +48,10 @@ class Tmall : public QObject {
 
   void Register(TMallCommand command, TOpener opener);
   bool IsAvailable(TMallCommand command) const;
+  // Available and the current operator holds its right: what menus and desktop icons offer.
+  bool IsAllowed(TMallCommand command) const;
+  // A login or re-login: menus and icons show again what the operator may open.
+  void OperatorChanged();
   // The right a command needs, 0 for none.
   static int RightOf(TMallCommand command);
   // Checks the right (ending the command silently after the refusal) and opens the screen.
@@ -93,7 +97,8 @@ class Tmall : public QObject {
   void OpenRecTotal() { Run(TMallCommand::RecTotal); }
 
  signals:
-  // A command was registered: menus and icons update whether they are offered.
+  // A command was registered or another operator logged in: menus and icons update whether
+  // they are offered.
   void CommandsChanged();
   void ReminderChanged(const QString& text);
 

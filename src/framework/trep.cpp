@@ -41,12 +41,16 @@ class TStayOnTopLowered {
 bool TRep::TemplateOf(int id, TRepTemplate* tpl) {
   if (id == 0) {
     SetTag(0);
-    *tpl = TRepTemplate::DefaultLayout(*this, m_title);
+    *tpl = BuiltInLayout();
     return true;
   }
   if (TRepTemplate::FromBytes(LoadTemplate(id), tpl)) return true;
   ShowInfo(QStringLiteral("该打印样式不是本系统的报表模板,无法使用,请重新设计."));
   return false;
+}
+
+TRepTemplate TRep::BuiltInLayout() const {
+  return m_builtIn.IsEmpty() ? TRepTemplate::DefaultLayout(*this, m_title) : m_builtIn;
 }
 
 void TRep::Preview(int id) {
@@ -62,7 +66,7 @@ void TRep::PreviewTemplate(const TRepTemplate& tpl) {
 void TRep::Design(int id) {
   // A template never designed, or one this program cannot read, starts from the built-in layout.
   TRepTemplate tpl;
-  if (!TemplateOf(id, &tpl) || tpl.IsEmpty()) tpl = TRepTemplate::DefaultLayout(*this, m_title);
+  if (!TemplateOf(id, &tpl) || tpl.IsEmpty()) tpl = BuiltInLayout();
   TStayOnTopLowered lowered;
   TRepDesignerFrm designer(*this, tpl, m_parent);
   designer.exec();

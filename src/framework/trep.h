@@ -19,6 +19,11 @@ class TRep : public TRepData {
   // The report's name: the title of the built-in layout and the name the exports suggest.
   const QString& Title() const { return m_title; }
   void SetTitle(const QString& title) { m_title = title; }
+  // A paper's own layout (a receipt, a notice): printed for Id 0 in place of the default table
+  // layout while the group has no template of its own.
+  void SetBuiltInLayout(const TRepTemplate& layout) { m_builtIn = layout; }
+  // The layout of Id 0: the paper's own, else the default table layout.
+  TRepTemplate BuiltInLayout() const;
 
   // Loads the template of that Id (the tag follows): empty for a template never designed, the
   // built-in layout for Id 0. False, after a message, for content that is no template of this
@@ -35,4 +40,5 @@ class TRep : public TRepData {
  private:
   QWidget* m_parent;
   QString m_title;
+  TRepTemplate m_builtIn;
 };

@@ -11,10 +11,15 @@ int TDemoEstateOffice::Fill() {
     const char* Name;
     const char* Contact;
     const char* Rights;
+    double DiscountLimit;  // percent of the amount due
   };
+  // The cashier collects and prints, with small discounts (rounding off the cents); the accountant
+  // also keeps the fee items, readings and bills, audits bills and receipts, deletes receipts and
+  // may waive a charge in full.
   const TPerson people[] = {
-      {Cashier, "王出纳", "0571-88886601", ",10002,,10004,"},
-      {Accountant, "李会计", "0571-88886602", ",10002,,10003,,10004,,10008,,10006,,10005,"},
+      {Cashier, "王出纳", "0571-88886601", ",10002,,10004,,1002,,1003,", CashierDiscountLimit},
+      {Accountant, "李会计", "0571-88886602",
+       ",10002,,10003,,10004,,10008,,10006,,10005,,1002,,1003,,1004,,1005,,1006,,1007,,1008,,1001,", 100},
   };
   TOperatorSet set;
   set.Open();
@@ -24,7 +29,8 @@ int TDemoEstateOffice::Fill() {
     existing.Load(QString::fromLatin1(p.Login));
     if (!existing.IsEmpty()) continue;
     set.InsertOperator(QString::fromLatin1(p.Login), QString(), QString::fromLatin1(p.Rights),
-                       QStringLiteral("演示账号"), QString::fromUtf8(p.Contact), QString::fromUtf8(p.Name));
+                       QStringLiteral("演示账号"), QString::fromUtf8(p.Contact), QString::fromUtf8(p.Name),
+                       p.DiscountLimit);
     ++added;
   }
   TRecordSet links;

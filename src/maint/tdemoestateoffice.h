@@ -8,6 +8,8 @@ class TDemoEstateOffice {
   // The login names of the cashier and the accountant.
   static constexpr const char* Cashier = "wangcn";
   static constexpr const char* Accountant = "likj";
+  // The share of the amount due the demo cashier may give as a discount, in percent.
+  static constexpr double CashierDiscountLimit = 5;
 
   // Answers the number of operators added.
   static int Fill();

@@ -33,7 +33,11 @@ class TActingOperator {
   ~TActingOperator() { CurrentOperator() = m_previous; }
   TActingOperator(const TActingOperator&) = delete;
   TActingOperator& operator=(const TActingOperator&) = delete;
-  void Act(const char* login) { CurrentOperator().LoginId = QString::fromLatin1(login); }
+  // Acts as the stored operator, rights and discount limit included.
+  void Act(const char* login) {
+    CurrentOperator().Clear();
+    CurrentOperator().Load(QString::fromLatin1(login));
+  }
 
  private:
   TOperator m_previous;
@@ -124,7 +128,11 @@ bool TDemoReceipts::Fill(QString& message, const QDate& day, TSummary* summary) 
       r.Disfund = pay.Disfund;
       r.Payfund = pay.Payfund;
       r.Notes = pay.Notes;
-      acting.Act(dice.Chance(85) ? TDemoEstateOffice::Cashier : TDemoEstateOffice::Accountant);
+      r.Paykind = pay.Paykind;
+      // A discount beyond the cashier's limit is the accountant's to give.
+      const bool cashier = dice.Chance(85) && MoneyCents(pay.Disfund.toDouble()) * 100 <=
+                                                  qint64(TDemoEstateOffice::CashierDiscountLimit) * due;
+      acting.Act(cashier ? TDemoEstateOffice::Cashier : TDemoEstateOffice::Accountant);
       QString why;
       const TFixedClock at(paidAt);
       if (!TReceiptBill::Save(r, &why)) {

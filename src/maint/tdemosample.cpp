@@ -170,14 +170,18 @@ TDemoPayment DemoPayment(TDemoDice& dice, qint64 due, bool lump) {
     p.Disfund = double(waived) / 100.0;
     p.Payfund = double(due - waived) / 100.0;
     p.Notes = QStringLiteral("抹零优惠");
+    p.Paykind = QStringLiteral("现金");
   } else if (way < 45) {
     const qint64 step = due > 50000 ? 10000 : 1000;
     p.Disfund = 0.0;
     p.Payfund = double((due + step - 1) / step * step) / 100.0;
     p.Notes = QStringLiteral("现金");
+    p.Paykind = QStringLiteral("现金");
   } else {
     p.Payfund = double(due) / 100.0;
-    p.Notes = dice.Chance(50) ? QStringLiteral("微信转账") : QStringLiteral("银行卡");
+    const bool wechat = dice.Chance(50);
+    p.Notes = wechat ? QStringLiteral("微信转账") : QStringLiteral("银行卡");
+    p.Paykind = wechat ? QStringLiteral("微信") : QStringLiteral("刷卡");
   }
   return p;
 }

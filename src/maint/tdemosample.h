@@ -69,5 +69,6 @@ struct TDemoPayment {
   QVariant Disfund;  // null: no discount set
   double Payfund = 0;
   QString Notes;
+  QString Paykind;  // the payment method
 };
 TDemoPayment DemoPayment(TDemoDice& dice, qint64 dueCents, bool lump);

@@ -376,7 +376,7 @@ void TScaleWriter::Receipts() {
       lineKeys(QStringLiteral("receiptdls"), QStringLiteral("dlId"));
   TBulkInsert receipts(QStringLiteral("receipt"),
                        {"Id", "Code", "RoomId", "Bizdate", "Farefund", "Finefund", "Disfund", "Payfund",
-                        "Retfund", "Billman", "BillTime", "Checkman", "CheckTime", "[Notes]"});
+                        "Retfund", "Billman", "BillTime", "Checkman", "CheckTime", "[Notes]", "Paykind"});
   TBulkInsert lines(QStringLiteral("receiptdls"),
                     {"dlId", "MastId", "FaredlId", "PosId", "PoshareId", "Finefund"});
   TCodes codes(QStringLiteral("FK"));
@@ -420,17 +420,15 @@ void TScaleWriter::Receipts() {
       Done.ReceiptLines += taken.size();
       const qint64 due = fare + fine;
       const TDemoPayment pay = DemoPayment(dice, due, habit == TDemoHabit::Lump);
-      const bool discount = !pay.Disfund.isNull();
       const qint64 change = MoneyCents(pay.Payfund) - (due - MoneyCents(pay.Disfund.toDouble()));
       const bool audited = payDay < auditBefore;
       const QDateTime checkTime(QDate(payDay.year(), payDay.month(), 1).addMonths(1).addDays(2),
                                 QTime(10, 0));
       receipts.Add({receiptId, codes.Next(paidAt), m_rooms.at(i).Id, QDateTime(payDay, QTime(0, 0)),
                     double(fare) / 100.0, double(fine) / 100.0, pay.Disfund, pay.Payfund,
-                    discount ? QVariant(double(change) / 100.0) : QVariant(),
-                    dice.Chance(85) ? cashier : accountant, paidAt,
+                    QVariant(double(change) / 100.0), dice.Chance(85) ? cashier : accountant, paidAt,
                     audited ? QVariant(accountant) : QVariant(), audited ? QVariant(checkTime) : QVariant(),
-                    pay.Notes});
+                    pay.Notes, pay.Paykind});
       ++Done.Receipts;
     }
     charges.clear();

@@ -11,7 +11,7 @@ class TKeyValue2 : public TRecordSet {
   Q_PROPERTY(bool GetStartPrompt READ GetStartPrompt WRITE SetGetStartPrompt)
 
  public:
-  enum TKey { FeedbackKey = 0, DailyTipKey = 1, GetStartKey = 2, CompanyAskedKey = 3 };
+  enum TKey { FeedbackKey = 0, DailyTipKey = 1, GetStartKey = 2, CompanyAskedKey = 3, ReceiptPrintKey = 4 };
 
   explicit TKeyValue2(QObject* owner = nullptr);
 
@@ -35,6 +35,9 @@ class TKeyValue2 : public TRecordSet {
   // The company information has been asked for once at a start; later starts only remind.
   bool CompanyAsked() { return ReadBool(CompanyAskedKey); }
   void SetCompanyAsked(bool value) { WriteBool(CompanyAskedKey, value); }
+  // Print the receipt slip at once after "收款", without asking ("收款后直接打印收据").
+  bool ReceiptPrintAtOnce() { return ReadBool(ReceiptPrintKey); }
+  void SetReceiptPrintAtOnce(bool value) { WriteBool(ReceiptPrintKey, value); }
 
  private:
   bool ReadBool(int key);

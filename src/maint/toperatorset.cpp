@@ -3,19 +3,12 @@
 #include "data/eylerror.h"
 #include "data/tdatabase.h"
 #include "data/toperator.h"
+#include "data/trecorddesc.h"
 
 TRightEntries OperatorRightEntries() {
-  return {
-      {QStringLiteral("公司信息设置"), Rights::CompanyInfo},
-      {QStringLiteral("操作员及权限管理"), Rights::Operators},
-      {QStringLiteral("打印"), Rights::Print},
-      {QStringLiteral("打印设计"), Rights::PrintDesign},
-      {QStringLiteral("数据导出"), Rights::Export},
-      {QStringLiteral("列选择"), Rights::ChooseColumns},
-      {QStringLiteral("列样式保存"), Rights::SaveLayout},
-      {QStringLiteral("备份设置"), Rights::BackupSettings},
-      {QStringLiteral("工具菜单设置"), Rights::ToolsMenu},
-  };
+  TRightEntries entries;
+  for (const Rights::TDef& d : Rights::All()) entries.append({d.Caption, d.Right});
+  return entries;
 }
 
 QString RightsText(const TRightEntries& entries) {
@@ -36,6 +29,7 @@ TOperatorSet::TOperatorSet(QObject* owner) : TRecordSet(owner) {
   AddField(TFieldKind::WideText, QStringLiteral("Contact"), 50, true, QStringLiteral("联系方式"));
   AddField(TFieldKind::WideText, QStringLiteral("Note"), 50, true, QStringLiteral("备注"));
   AddField(TFieldKind::Memo, QStringLiteral("Rights"), -1, true, QStringLiteral("权限"));
+  AddField(TFieldKind::Float, QStringLiteral("DiscountLimit"), -1, true, QStringLiteral("优惠上限(%)"));
 }
 
 int TOperatorSet::Open() {
@@ -44,15 +38,18 @@ int TOperatorSet::Open() {
 }
 
 void TOperatorSet::InsertOperator(const QString& login, const QString& password, const QString& rights,
-                                  const QString& note, const QString& contact, const QString& name) {
+                                  const QString& note, const QString& contact, const QString& name,
+                                  const QVariant& discountLimit) {
   const QVariant stored = password.isEmpty() ? QVariant() : QVariant(TOperator::HashPassword(password));
   try {
     TheDatabase().Execute(
-        QStringLiteral("insert into operator(LoginId,[Password],Name,Contact,[Note],Rights)values(:LoginId,"
-                       ":Password,:Name,:Contact,:Note,:Rights)"),
+        QStringLiteral(
+            "insert into operator(LoginId,[Password],Name,Contact,[Note],Rights,DiscountLimit)values("
+            ":LoginId,:Password,:Name,:Contact,:Note,:Rights,:DiscountLimit)"),
         {MakeParam(QStringLiteral("LoginId"), login), MakeParam(QStringLiteral("Password"), stored),
          MakeParam(QStringLiteral("Name"), name), MakeParam(QStringLiteral("Contact"), contact),
-         MakeParam(QStringLiteral("Note"), note), MakeParam(QStringLiteral("Rights"), rights)});
+         MakeParam(QStringLiteral("Note"), note), MakeParam(QStringLiteral("Rights"), rights),
+         MakeParam(QStringLiteral("DiscountLimit"), NullParam(discountLimit))});
   } catch (const EDatabaseError& e) {
     // The key refuses a taken name; say so in words instead of the driver's text.
     if (e.IsUniqueViolation())
@@ -66,27 +63,32 @@ void TOperatorSet::InsertOperator(const QString& login, const QString& password,
   ContactField().SetValue(contact);
   NoteField().SetValue(note);
   RightsField().SetValue(rights);
+  DiscountLimitField().SetValue(NullParam(discountLimit));
   Post();
 }
 
 bool TOperatorSet::UpdateOperator(const QString& login, const QString& password, const QString& rights,
-                                  const QString& note, const QString& contact, const QString& name) {
-  TDBParameters params{MakeParam(QStringLiteral("Name"), name), MakeParam(QStringLiteral("Contact"), contact),
-                       MakeParam(QStringLiteral("Note"), note), MakeParam(QStringLiteral("Rights"), rights),
+                                  const QString& note, const QString& contact, const QString& name,
+                                  const QVariant& discountLimit) {
+  TDBParameters params{MakeParam(QStringLiteral("Name"), name),
+                       MakeParam(QStringLiteral("Contact"), contact),
+                       MakeParam(QStringLiteral("Note"), note),
+                       MakeParam(QStringLiteral("Rights"), rights),
+                       MakeParam(QStringLiteral("DiscountLimit"), NullParam(discountLimit)),
                        MakeParam(QStringLiteral("LoginId"), login)};
   QString hash;
   int count = 0;
   if (password.isEmpty()) {
     count = TheDatabase().ExecuteCount(
-        QStringLiteral("update operator set Name=:Name,Contact=:Contact,[Note]=:Note,Rights=:Rights where "
-                       "LoginId=:LoginId"),
+        QStringLiteral("update operator set Name=:Name,Contact=:Contact,[Note]=:Note,Rights=:Rights,"
+                       "DiscountLimit=:DiscountLimit where LoginId=:LoginId"),
         params);
   } else {
     hash = TOperator::HashPassword(password);
     params.append(MakeParam(QStringLiteral("Password"), hash));
     count = TheDatabase().ExecuteCount(QStringLiteral("update operator set [Password]=:Password,Name=:Name,"
-                                                      "Contact=:Contact,[Note]=:Note,Rights=:Rights where "
-                                                      "LoginId=:LoginId"),
+                                                      "Contact=:Contact,[Note]=:Note,Rights=:Rights,"
+                                                      "DiscountLimit=:DiscountLimit where LoginId=:LoginId"),
                                        params);
   }
   const bool found = Locate(QStringLiteral("LoginId"), login);
@@ -101,6 +103,7 @@ bool TOperatorSet::UpdateOperator(const QString& login, const QString& password,
     ContactField().SetValue(contact);
     NoteField().SetValue(note);
     RightsField().SetValue(rights);
+    DiscountLimitField().SetValue(NullParam(discountLimit));
     Post();
   }
   return true;

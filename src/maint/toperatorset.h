@@ -13,8 +13,8 @@ struct TRightEntry {
 };
 using TRightEntries = QList<TRightEntry>;
 
-// The entries the operators dialog offers after "清除数据" (which the facade adds first), in the
-// order they are shown and written.
+// The entries the operators dialog offers: every right the program checks, in the order they
+// are shown and written.
 TRightEntries OperatorRightEntries();
 // The rights text of the ticked entries in list order: ",100,,10002,".
 QString RightsText(const TRightEntries& entries);
@@ -38,15 +38,19 @@ class TOperatorSet : public TRecordSet {
   TField ContactField() { return FieldByName(QStringLiteral("Contact")); }
   TField NoteField() { return FieldByName(QStringLiteral("Note")); }
   TField RightsField() { return FieldByName(QStringLiteral("Rights")); }
+  TField DiscountLimitField() { return FieldByName(QStringLiteral("DiscountLimit")); }
 
   // Adds an operator; an empty password leaves none set (the first login asks for one). A login
   // name that is taken raises EYlError "登陆名 xx 已经存在,请换一个登陆名.".
+  // discountLimit: the largest discount in percent of the amount due, null for none.
   void InsertOperator(const QString& login, const QString& password, const QString& rights,
-                      const QString& note, const QString& contact, const QString& name);
+                      const QString& note, const QString& contact, const QString& name,
+                      const QVariant& discountLimit = QVariant());
   // Stores the fields of a listed operator; an empty password keeps the stored one. False when
   // the row is gone (another workstation deleted it); the local copy then drops it too.
   bool UpdateOperator(const QString& login, const QString& password, const QString& rights,
-                      const QString& note, const QString& contact, const QString& name);
+                      const QString& note, const QString& contact, const QString& name,
+                      const QVariant& discountLimit = QVariant());
   // False when no row was deleted.
   bool DeleteOperator(const QString& login);
 };

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "data/tdatatable.h"
+#include "data/tmoney.h"
 #include "maint/trepdata.h"
 
 namespace {
@@ -329,6 +330,7 @@ QString Aggregate(const TMarker& m) {
     ++count;
   }
   if (m.Function == QLatin1String("AVG")) sum = count ? sum / count : 0;
+  if (m.Format == TRepExpander::CapitalsFormat) return MoneyCapitals(sum);
   if (!m.Format.isEmpty()) return FormatNumber(sum, m.Format);
   if (m.Function == QLatin1String("SUM") && kind == TFieldKind::Integer)
     return QString::number(static_cast<qlonglong>(std::llround(sum)));
@@ -518,6 +520,7 @@ QString TRepExpander::FormatValue(const QVariant& value, TFieldKind kind, const 
   switch (kind) {
     case TFieldKind::Integer:
     case TFieldKind::Float:
+      if (format == CapitalsFormat) return MoneyCapitals(value.toDouble());
       if (!format.isEmpty() && IsNumberFormat(format)) return FormatNumber(value.toDouble(), format);
       break;
     case TFieldKind::DateTime:

@@ -47,7 +47,9 @@ class TRepExpander {
 
   // Formats a value the way a marker shows it; format is a number pattern ("#,##0.00") or a date
   // pattern ("yyyy-MM-dd"), empty for the field's own display.
+  // The format "大写" writes an amount in Chinese capitals ([d0.Payfund:大写]).
   static QString FormatValue(const QVariant& value, TFieldKind kind, const QString& format);
+  static inline const QString CapitalsFormat = QStringLiteral("大写");
 
  private:
   const TRepData& m_data;

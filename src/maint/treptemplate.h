@@ -26,7 +26,8 @@ struct TRepPageSetup {
 //   [Line#]                the running number of the record in a repeating row
 //   [Date] [Time] [Now]    when the report was printed
 //   [Page#] [TotalPages#]  page number and page count (page header and footer)
-// A marker may end in a display format: [d0.Fund:#,##0.00], [d0.BillTime:yyyy-MM-dd].
+// A marker may end in a display format: [d0.Fund:#,##0.00], [d0.BillTime:yyyy-MM-dd]; the
+// format 大写 writes an amount in Chinese capitals: [d0.Payfund:大写], [SUM(d1.Fund):大写].
 //
 // Stored as one byte block: the UTF-8 HTML document, with header, footer and page setup kept as
 // meta elements of its head, so a template file also opens in any browser.

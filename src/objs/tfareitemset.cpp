@@ -4,6 +4,7 @@
 #include "data/recordconventions.h"
 #include "data/tcustomwhere.h"
 #include "data/tdatabase.h"
+#include "data/toperator.h"
 
 namespace {
 
@@ -138,6 +139,7 @@ bool TFareItemSet::LoadDocument(int id, RFareItem& r) {
 }
 
 bool TFareItemSet::SaveDocument(RFareItem& r, QString* message) {
+  RequireEditRight();
   const QString refusal = FareItemRefusal(r);
   if (!refusal.isEmpty()) throw EYlError(refusal);
   TDocumentBinding b = BindDocument(Statements(), Desc(), r, TierDesc(), r.Prices);
@@ -146,6 +148,12 @@ bool TFareItemSet::SaveDocument(RFareItem& r, QString* message) {
   return true;
 }
 
+void TFareItemSet::RequireEditRight() {
+  QString why;
+  if (!CurrentOperator().Permits(Rights::EditFareItems, &why)) throw EYlError(why);
+}
+
 bool TFareItemSet::DeleteRecord(int id) {
+  RequireEditRight();
   return DeleteDocument(Statements(), id);
 }

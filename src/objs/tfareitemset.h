@@ -102,4 +102,7 @@ class TFareItemSet : public TTableSet<TFareItemSet, RFareItem, TQuerySet> {
   // Deletes the item and its tiers in one transaction; true when the item row went. Meters, bills
   // and readings of the item keep its key.
   static bool DeleteRecord(int id);
+  // Fee items and their tiers are changed only by an operator with the right to edit fee items;
+  // otherwise the refusal is raised as EYlError.
+  static void RequireEditRight();
 };

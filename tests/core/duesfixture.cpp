@@ -28,9 +28,17 @@ void DuesFixture::TearDown() {
   RegisterFixture::TearDown();
 }
 
-void DuesFixture::LogIn(const QString& login) {
+void DuesFixture::LogIn(const QString& login, const QString& rights, const QVariant& limit) {
   CurrentOperator().Clear();
   CurrentOperator().LoginId = login;
+  CurrentOperator().Rights = rights;
+  CurrentOperator().DiscountLimit = limit;
+}
+
+QString DuesFixture::CounterRights() {
+  QString text;
+  for (int right : Rights::CounterRights()) text += QStringLiteral(",%1,").arg(right);
+  return text;
 }
 
 void DuesFixture::AddBillLine(int dlId, int roomId, double fund, const QVariant& payline,

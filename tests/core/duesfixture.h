@@ -9,7 +9,8 @@
 // receipt tests name every row:
 //   fee items 1 "物业费" (rate 0.003), 2 "水费" (rate 0.001), 3 "电费" (rate 0)
 //   room meter 60 (水费) in room 10; public meter 61 (电费) shared by rooms 10 and 20
-// Charges are added by the tests; the operator is "zhang".
+// Charges are added by the tests; the operator is "zhang", with the counter's rights and a
+// discount limit of the whole amount due.
 class DuesFixture : public RegisterFixture {
  protected:
   void SetUp() override;
@@ -18,7 +19,11 @@ class DuesFixture : public RegisterFixture {
   static QDateTime At(int y, int m, int d, int h = 0, int min = 0) {
     return QDateTime(QDate(y, m, d), QTime(h, min));
   }
-  static void LogIn(const QString& login);
+  // Logs in with the counter's rights (collect, discount, audit and delete receipts, fee items,
+  // readings, bills) unless rights are given; limit is the discount limit in percent.
+  static void LogIn(const QString& login, const QString& rights = CounterRights(),
+                    const QVariant& limit = 100.0);
+  static QString CounterRights();
 
   // A bill line of fee item 1 for room (its bill made at billTime).
   void AddBillLine(int dlId, int roomId, double fund, const QVariant& payline,

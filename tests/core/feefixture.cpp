@@ -3,11 +3,14 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "data/toperator.h"
 #include "data/trecordset.h"
 
 void FeeFixture::SetUp() {
   RegisterFixture::SetUp();
   if (IsSkipped() || HasFatalFailure()) return;
+  CurrentOperator().Clear();
+  CurrentOperator().Rights = QStringLiteral(",1006,,1007,,1008,");
   AddItem(1, QStringLiteral("物业管理费"), 3, 1.5);
   AddItem(2, QStringLiteral("水费"), 2, 3.0);
   AddItem(3, QStringLiteral("电费"), 2, 0.6);
@@ -24,6 +27,11 @@ void FeeFixture::SetUp() {
   AddShare(71, 64, 11);
   AddShare(72, 64, 12);
   AddMeter(65, "1", 3, 10);
+}
+
+void FeeFixture::TearDown() {
+  CurrentOperator().Clear();
+  RegisterFixture::TearDown();
 }
 
 void FeeFixture::AddItem(int id, const QString& name, int kind, const QVariant& price) {

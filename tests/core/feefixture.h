@@ -11,9 +11,11 @@
 //                    63 "11" room 13, 64 "G1" public in building 3, shares 70 room 10, 71 room 11,
 //                    72 room 12
 //   meter of power:  65 "1" room 10
+// The office works with the rights to edit fee items, enter readings and make bills.
 class FeeFixture : public RegisterFixture {
  protected:
   void SetUp() override;
+  void TearDown() override;
 
   void AddItem(int id, const QString& name, int kind, const QVariant& price);
   void AddTier(int id, int itemId, const QVariant& a, const QVariant& b, const QVariant& price);

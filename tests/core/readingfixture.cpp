@@ -1,8 +1,13 @@
 #include "readingfixture.h"
 
+#include "data/toperator.h"
+
 void ReadingFixture::SetUp() {
   RegisterFixture::SetUp();
   if (IsSkipped() || HasFatalFailure()) return;
+  // The reader holds the right to enter readings and share public ones.
+  CurrentOperator().Clear();
+  CurrentOperator().Rights = QStringLiteral(",1007,");
   Db().Execute("insert into fareitems(Id, Name, KindId, Price, Periods)values(2, '水费', 2, 3.0, 1)");
   Db().Execute("update rooms set BuildArea=80, UseArea=60 where Id=10");
   Db().Execute("update rooms set BuildArea=100, UseArea=0 where Id=11");
@@ -20,6 +25,7 @@ void ReadingFixture::SetUp() {
 
 void ReadingFixture::TearDown() {
   m_peer.reset();
+  CurrentOperator().Clear();
   RegisterFixture::TearDown();
 }
 

@@ -56,7 +56,7 @@ class BillTest : public RegisterFixture {
          MakeParam("Price", price), MakeParam("Periods", periods)});
   }
 
-  static void LogIn(const QString& login, const QString& rights = QStringLiteral(",1001,")) {
+  static void LogIn(const QString& login, const QString& rights = QStringLiteral(",1001,,1006,,1008,")) {
     CurrentOperator().Clear();
     CurrentOperator().LoginId = login;
     CurrentOperator().Rights = rights;

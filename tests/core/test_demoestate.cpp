@@ -433,7 +433,7 @@ TEST_P(DemoEstateTest, ScaleGeneratorWritesWhatTheProgramReadsAndExtends) {
   receipt.Lines = dues.DueLines().mid(0, 1);
   receipt.Payfund = 100000.0;
   const TOperator before = CurrentOperator();
-  CurrentOperator().LoginId = QString::fromLatin1(TDemoEstateOffice::Cashier);
+  CurrentOperator().Load(QString::fromLatin1(TDemoEstateOffice::Cashier));
   const TFixedClock clock(QDateTime(today, QTime(11, 0)));
   const int codesThisMonth = Count("select count(0) from receipt where Code like 'FK1303%'");
   QString why;

@@ -26,6 +26,42 @@ const TMoneyCase MoneyCases[] = {
     {106.2, "106.20", 10620}, {1e-9, "0.00", 0},
 };
 
+// Amounts in Chinese capitals as receipts write them: "整" where there are no cents, one 零 for a
+// run of zeros inside the number, none for zeros closing a group of four before the next group.
+TEST(MoneyTest, ChineseCapitals) {
+  const struct {
+    double Value;
+    const char* Text;
+  } cases[] = {
+      {0, "零元整"},
+      {0.05, "伍分"},
+      {10, "壹拾元整"},
+      {10.5, "壹拾元伍角整"},
+      {100.07, "壹佰元零柒分"},
+      {1001, "壹仟零壹元整"},
+      {1000000.01, "壹佰万元零壹分"},
+      {12345678.9, "壹仟贰佰叁拾肆万伍仟陆佰柒拾捌元玖角整"},
+      {0.5, "伍角整"},
+      {1.23, "壹元贰角叁分"},
+      {15, "壹拾伍元整"},
+      {101000, "壹拾万壹仟元整"},
+      {100100, "壹拾万零壹佰元整"},
+      {10000001, "壹仟万零壹元整"},
+      {100000000, "壹亿元整"},
+      {100010000, "壹亿零壹万元整"},
+      {100000100, "壹亿零壹佰元整"},
+      {230.4, "贰佰叁拾元肆角整"},
+      {1.005, "壹元零壹分"},  // rounded to the cent first, like every amount
+      {-35.5, "负叁拾伍元伍角整"},
+      {999999999999.99, "玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分"},
+      {1e12, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    EXPECT_EQ(MoneyCapitals(c.Value), QString::fromUtf8(c.Text));
+  }
+}
+
 TEST(MoneyTest, RoundsHalfAwayFromZeroOnTheDecimalValue) {
   for (const TMoneyCase& c : MoneyCases) {
     SCOPED_TRACE(c.Text);

@@ -11,9 +11,7 @@ class OperatorSetTest : public TEngineTest {};
 YL_ENGINE_SUITE(OperatorSetTest);
 
 TRightEntries EditorEntries() {
-  TRightEntries entries{{QStringLiteral("清除数据"), 100}};
-  entries += OperatorRightEntries();
-  return entries;
+  return OperatorRightEntries();
 }
 
 TEST(OperatorRights, TextFollowsTheListOrder) {
@@ -25,6 +23,7 @@ TEST(OperatorRights, TextFollowsTheListOrder) {
       {{100, 10002}, ",100,,10002,"},
       {{10007, 10000, 100}, ",100,,10000,,10007,"},
       {{100001, 10008, 10006}, ",100001,,10008,,10006,"},
+      {{1001, 1002, 10002, 1007}, ",10002,,1002,,1007,,1001,"},
       {{}, ""},
   };
   for (const TCase& c : cases) {
@@ -38,14 +37,15 @@ TEST(OperatorRights, TextFollowsTheListOrder) {
     for (int i = 0; i < back.size(); ++i) EXPECT_EQ(back[i].Checked, entries[i].Checked) << back[i].Right;
   }
   const TRightEntries all = EditorEntries();
-  ASSERT_EQ(all.size(), 10);
+  ASSERT_EQ(all.size(), 18);
   EXPECT_EQ(all[2].Caption, QStringLiteral("操作员及权限管理"));
   EXPECT_EQ(all[2].Right, 100001);
-  EXPECT_EQ(all.last().Right, 10007);
+  EXPECT_EQ(all[9].Right, 10007);
+  EXPECT_EQ(all.last().Right, 1001);
 
-  // Whole numbers only: ",1000," ticks neither 100 nor 10000.
+  // Whole numbers only: ",1000," ticks neither 100 nor 10000, ",10001," neither 1001 nor 100001.
   TRightEntries partial = EditorEntries();
-  SetRightsText(partial, QStringLiteral(",1000,,1001,"));
+  SetRightsText(partial, QStringLiteral(",1000,,10001,"));
   for (const TRightEntry& e : partial) EXPECT_FALSE(e.Checked) << e.Right;
 }
 

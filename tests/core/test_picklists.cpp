@@ -59,6 +59,12 @@ TEST(CommaText, ReadsStoredTextsTheWayTheyWereMeant) {
 
 class PickListTest : public TEngineTest {
  protected:
+  // A new database holds the payment methods; these tests start from no lists at all.
+  void SetUp() override {
+    TEngineTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    Db().Execute("delete from options");
+  }
   QString Label(int key) {
     TRecordSet rs;
     rs.Open(QStringLiteral("select [Label] from options where [Key]=%1").arg(key));
@@ -117,7 +123,8 @@ TEST(PickListTitles, TitlesOfTheUsedLists) {
   EXPECT_EQ(TPickListSet::Title(3), QStringLiteral("入住类型"));
   EXPECT_EQ(TPickListSet::Title(4), QStringLiteral("付款方式"));
   EXPECT_EQ(TPickListSet::Title(8), QStringLiteral("员工"));
-  EXPECT_TRUE(TPickListSet::Title(5).isEmpty());
+  EXPECT_EQ(TPickListSet::Title(5), QStringLiteral("收款方式"));
+  EXPECT_TRUE(TPickListSet::Title(6).isEmpty());
 }
 
 }  // namespace

@@ -108,13 +108,85 @@ TEST_P(ReceiptTest, CollectingTheTickedCharges) {
   ASSERT_EQ(left.size(), 1);
   EXPECT_EQ(left[0].PosId.toInt(), 5);
 
-  // Without a discount the change stays empty and both are stored empty.
+  // Without a discount the discount stays empty; the change of what was tendered is kept, and so
+  // is the payment method.
   RReceipt second = Receipt(10, left, 100);
+  second.Paykind = QStringLiteral("微信");
   ASSERT_TRUE(TReceiptBill::Save(second, &msg)) << msg.toStdString();
   ASSERT_TRUE(TReceiptBill::Load(second.Id, stored));
   EXPECT_TRUE(stored.Disfund.isNull());
-  EXPECT_TRUE(stored.Retfund.isNull());
+  EXPECT_DOUBLE_EQ(stored.Retfund.toDouble(), 19.6);  // 100 - (80 + 0.40 late)
+  EXPECT_EQ(stored.Paykind, QStringLiteral("微信"));
+  EXPECT_EQ(TReceiptBill::LastPaykind("zhang"), QStringLiteral("微信"));
+  EXPECT_EQ(TReceiptBill::LastPaykind("li"), QString());
+  TReceiptSet list;
+  ASSERT_EQ(list.Open(), 2);
+  ASSERT_TRUE(list.Locate("Id", second.Id));
+  EXPECT_EQ(list.FieldByName("Paykind").AsString(), QStringLiteral("微信"));
   EXPECT_EQ(Unpaid(10), 0);
+}
+
+// The counter's rights are checked where the work is done, whatever a screen offers: collecting,
+// discounts within the operator's share of the amount due, auditing and deleting receipts.
+TEST_P(ReceiptTest, CounterRightsAndTheDiscountLimitAreCheckedInTheCore) {
+  const RReceiptdls due = DuesOf(10);  // 300.00
+  const QString refusal = QStringLiteral("对不起,您没有该功能的操作权限,请与管理员联系(%1).");
+  const struct {
+    const char* Name;
+    const char* Rights;
+    QVariant Limit;
+    QVariant Discount;
+    QString Message;  // empty: stored
+  } cases[] = {
+      {"no right to collect", ",1003,", 100.0, QVariant(), refusal.arg(1002)},
+      {"collect without a discount", ",1002,", QVariant(), QVariant(), {}},
+      {"discount 0 needs no right", ",1002,", QVariant(), 0.0, {}},
+      {"discount without the right", ",1002,", 100.0, 1.0, refusal.arg(1003)},
+      {"the right without a limit", ",1002,,1003,", QVariant(), 0.01, "\r\n不能超出优惠权限0.00\t"},
+      {"10 % of 300 is 30", ",1002,,1003,", 10.0, 30.0, {}},
+      {"a cent beyond 10 %", ",1002,,1003,", 10.0, 30.01, "\r\n不能超出优惠权限30.00\t"},
+      {"12.345 % is rounded down to the cent", ",1002,,1003,", 12.345, 37.04, "\r\n不能超出优惠权限37.03\t"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    LogIn("wang", QString::fromLatin1(c.Rights), c.Limit);
+    RReceipt r = Receipt(10, due, 300);
+    r.Disfund = c.Discount;
+    QString msg;
+    const bool saved = TReceiptBill::Save(r, &msg);
+    EXPECT_EQ(saved, c.Message.isEmpty()) << msg.toStdString();
+    EXPECT_EQ(msg, c.Message);
+    if (saved) {
+      LogIn("wang");
+      ASSERT_TRUE(TReceiptBill::Delete(r.Id, &msg)) << msg.toStdString();
+    }
+  }
+  EXPECT_EQ(Count("receipt"), 0);
+
+  // The super user's limit is the whole amount due.
+  LogIn("sa", QString(), QVariant());
+  EXPECT_DOUBLE_EQ(CurrentOperator().DiscountCap(300), 300);
+  RReceipt full = Receipt(10, due, 0);
+  full.Disfund = 300.0;
+  QString msg;
+  ASSERT_TRUE(TReceiptBill::Save(full, &msg)) << msg.toStdString();
+
+  ASSERT_TRUE(TReceiptBill::Delete(full.Id, &msg)) << msg.toStdString();
+
+  // Audit and delete need their own rights; nothing changes without them.
+  LogIn("zhang");
+  RReceipt mine = Receipt(10, due, 300);
+  ASSERT_TRUE(TReceiptBill::Save(mine, &msg)) << msg.toStdString();
+  LogIn("zhang", ",1002,,1004,");
+  EXPECT_FALSE(TReceiptBill::Delete(mine.Id, &msg));
+  EXPECT_EQ(msg, refusal.arg(1005));
+  EXPECT_EQ(Count("receipt"), 1);
+  LogIn("li", ",1002,,1005,");
+  EXPECT_FALSE(TReceiptBill::ToggleAudit(mine.Id, &msg));
+  EXPECT_EQ(msg, refusal.arg(1004));
+  EXPECT_TRUE(Value("select CheckTime from receipt").isNull());
+  LogIn("li", ",1004,");
+  EXPECT_TRUE(TReceiptBill::ToggleAudit(mine.Id, &msg)) << msg.toStdString();
 }
 
 TEST_P(ReceiptTest, RefusedReceiptsStoreNothing) {
@@ -279,6 +351,9 @@ TEST_P(ReceiptTest, TwoWorkstationsCollectingOneCharge) {
       db.Execute("insert into receiptdls(dlId, MastId, FaredlId, PosId, PoshareId)values(500, 50, 1, 0, 0)");
       phase = 1;
       QThread::msleep(700);
+      // Marked before the commit: the other save is released by the commit itself and may
+      // finish before this thread runs again.
+      phase = 2;
       db.CommitTrans();
     } catch (const EYlError& e) {
       otherError = e.Message();
@@ -340,7 +415,7 @@ TEST_P(ReceiptTest, DeleteMakesTheChargesUnpaidAgain) {
 TEST_P(ReceiptTest, AuditIsGuardedAndOnlyItsAuditorWithdrawsIt) {
   StoreReceipt(1, 10, {{0, 1}});
   QString msg;
-  LogIn("li");  // auditing needs no right and not the maker
+  LogIn("li");  // auditing needs the right to audit receipts, not being the maker
   ASSERT_TRUE(TReceiptBill::ToggleAudit(1, &msg)) << msg.toStdString();
   EXPECT_EQ(Value("select Checkman from receipt where Id=1").toString(), "li");
   EXPECT_FALSE(Value("select CheckTime from receipt where Id=1").isNull());

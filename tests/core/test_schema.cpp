@@ -5,6 +5,7 @@
 #include "data/recordconventions.h"
 #include "data/tcustomwhere.h"
 #include "data/terrorlog.h"
+#include "data/tpicklistset.h"
 #include "data/trecordset.h"
 #include "data/tschema.h"
 #include "data/tschemaupgrade.h"
@@ -76,7 +77,10 @@ TEST_P(SchemaTest, EveryTableWithItsColumnsAndFixedRows) {
   ASSERT_EQ(rs.Open(QStringLiteral("select LoginId, [Password] from operator")), 1);
   EXPECT_EQ(rs.Fields(0).AsString(), QStringLiteral("sa"));
   EXPECT_TRUE(rs.Fields(1).IsNull()) << "sa has no password until its first login";
-  EXPECT_EQ(rs.Open(QStringLiteral("select [Key], [Label], [List] from options")), 0);
+  // The one pick list a new database starts with: the payment methods of the cashier's desk.
+  EXPECT_EQ(rs.Open(QStringLiteral("select [Key], [Label], [List] from options")), 1);
+  EXPECT_EQ(rs.Fields(0).AsInteger(), 5);
+  EXPECT_EQ(TPickListSet::ReadItems(5), QStringList({"现金", "刷卡", "转账", "微信", "支付宝", "其他"}));
 }
 
 TEST_P(SchemaTest, KeysAreUniqueAndLinkIdsAreAssignedByTheDatabase) {

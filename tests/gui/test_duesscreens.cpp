@@ -114,7 +114,7 @@ TEST_F(DuesScreens, CollectWithDiscountAndChangeThenSeeThePaidCharges) {
   ASSERT_FALSE(Msgs().Shown().isEmpty());
   EXPECT_EQ(Msgs().Shown().first().Text, QStringLiteral("\r\n不能超出优惠权限203.00\t"));
   EXPECT_EQ(frm.txtDisfund1->text(), "3");
-  EXPECT_EQ(frm.txtRetfund1->text(), "-200");
+  EXPECT_EQ(frm.txtRetfund1->text(), "") << "no change before anything is tendered";
   QTest::keyClicks(frm.edtPayfund1, "250");
   EXPECT_EQ(frm.txtRetfund1->text(), "50");
   Shot(&frm, QStringLiteral("dues_collect"));
@@ -126,9 +126,11 @@ TEST_F(DuesScreens, CollectWithDiscountAndChangeThenSeeThePaidCharges) {
   emit frm.DBGrid1->CellClick(QStringLiteral("Check"));
 
   Msgs().Clear();
+  Msgs().Script({IMessageService::TAnswer::No});
   frm.Button2->click();
   ASSERT_FALSE(Msgs().Shown().isEmpty());
-  EXPECT_EQ(Msgs().LastText(), QStringLiteral("\r\n操作成功\t"));
+  EXPECT_EQ(Msgs().LastText(), QStringLiteral("收款成功, 收据编号 %1.\r\n是否打印收据?")
+                                   .arg(Value("select Code from receipt").toString()));
   EXPECT_EQ(lines->RecordCount(), 1) << "the paid charges dropped out";
   EXPECT_EQ(frm.edtPayfund1->text(), "");
   EXPECT_EQ(Count("receipt"), 1);
@@ -408,8 +410,9 @@ TEST_F(DuesRoad, BillAndReadingCollectedWithChangeThenShownPaid) {
   EXPECT_EQ(cashier->txtRetfund1->text(),
             QLocale::c().toString(RoundMoney(change), 'g', QLocale::FloatingPointShortest));
   Msgs().Clear();
+  Msgs().Script({IMessageService::TAnswer::No});
   cashier->Button2->click();
-  EXPECT_EQ(Msgs().LastText(), QStringLiteral("\r\n操作成功\t"));
+  EXPECT_TRUE(Msgs().LastText().startsWith(QStringLiteral("收款成功, 收据编号 FK")));
   EXPECT_EQ(cashier->Lines()->RecordCount(), 0) << "nothing of the room is left to pay";
   EXPECT_DOUBLE_EQ(Value("select Retfund from receipt").toDouble(), RoundMoney(change));
   cashier->close();

@@ -74,14 +74,16 @@ TEST_F(MaintFrmsTest, OperatorsAreAddedEditedAndDeletedThroughTheDialog) {
       "insert into operator(LoginId,[Password],Name,Rights)values('wang',:P,'王出纳',',10002,')",
       {MakeParam("P", TOperator::HashPassword("旧密码"))});
   TOperatorsFrm frm;
-  frm.Editor()->AddRight(QStringLiteral("清除数据"), Rights::ClearData);
   frm.show();
   Settle();
   ASSERT_EQ(frm.ListView1->count(), 1) << "sa is never listed";
   EXPECT_EQ(frm.ListView1->item(0)->text(), QStringLiteral("wang"));
   EXPECT_FALSE(frm.btnProp1->isEnabled());
-  EXPECT_EQ(frm.Editor()->RightCount(), 10);
+  // Every right the program checks, the bill audit among them, from the one list.
+  EXPECT_EQ(frm.Editor()->RightCount(), Rights::All().size());
   EXPECT_EQ(frm.Editor()->CheckListBox1->item(0)->text(), QStringLiteral("清除数据"));
+  EXPECT_EQ(frm.Editor()->CheckListBox1->item(frm.Editor()->RightCount() - 1)->text(),
+            QStringLiteral("物业费单审核"));
 
   // Add: a login name without text, then two passwords that differ, then a taken name, then one
   // that goes through.
@@ -136,6 +138,12 @@ TEST_F(MaintFrmsTest, OperatorsAreAddedEditedAndDeletedThroughTheDialog) {
     EXPECT_EQ(e->GetRightsText(), QStringLiteral(",10002,"));
     e->edtName1->setText("王会计");
     Tick(e, "数据导出");
+    Tick(e, "收款");
+    Tick(e, "收款优惠");
+    e->edtDiscount1->setText("150");
+    e->OkBtn1->click();
+    EXPECT_TRUE(e->isVisible()) << "a limit above 100 % is refused";
+    e->edtDiscount1->setText("5");
     Snap(e, "operator-editor-edit");
     e->OkBtn1->click();
   });
@@ -144,7 +152,9 @@ TEST_F(MaintFrmsTest, OperatorsAreAddedEditedAndDeletedThroughTheDialog) {
   TOperator wang;
   wang.Load("wang");
   EXPECT_EQ(wang.Name, QStringLiteral("王会计"));
-  EXPECT_EQ(wang.Rights, QStringLiteral(",10002,,10004,"));
+  EXPECT_EQ(wang.Rights, QStringLiteral(",10002,,10004,,1002,,1003,"));
+  EXPECT_DOUBLE_EQ(wang.DiscountLimit.toDouble(), 5);
+  EXPECT_DOUBLE_EQ(wang.DiscountCap(200), 10);
   EXPECT_TRUE(wang.CheckPassword("旧密码"));
 
   // Delete asks first; Cancel keeps the operator.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -442,22 +443,45 @@ TEST_F(ShellTest, RegisteredCommandsAreOfferedAndGuardedByRights) {
   rooms->trigger();
   EXPECT_EQ(opened, 2);
 
-  // A command with a right the operator lacks: the refusal, and the screen is not opened.
+  // A command with a right the operator lacks is shown disabled, in the menu as on the desktop;
+  // run anyway, the facade refuses it and the screen is not opened.
   int company = 0;
+  int bills = 0;
   mall.Register(TMallCommand::CompanyInfo, [&] { ++company; });
+  mall.Register(TMallCommand::FareBill, [&] { ++bills; });
   QAction* item = nullptr;
   for (QAction* a : main.MenuBar()->actions().first()->menu()->actions())
     if (a->text() == QStringLiteral("公司信息")) item = a;
   ASSERT_NE(item, nullptr);
-  EXPECT_TRUE(item->isEnabled());
-  item->trigger();
+  EXPECT_FALSE(item->isEnabled());
+  QAction* makeBills = main.Action("FareBillAction1");
+  EXPECT_FALSE(makeBills->isEnabled()) << "li may not make bills";
+  const QColor grey = QApplication::palette().color(QPalette::Disabled, QPalette::Text);
+  EXPECT_EQ(main.ListView1->FindAction("FareBillAction1")->foreground().color(), grey);
+  main.OpenIcon("FareBillAction1");
+  EXPECT_EQ(bills, 0);
+  RunCommand([&] { mall.Run(TMallCommand::CompanyInfo); });
   EXPECT_EQ(company, 0);
   ASSERT_EQ(m_msgs.Shown().size(), 1);
   EXPECT_EQ(m_msgs.LastText(), QStringLiteral("\r\n对不起,您没有该功能的操作权限,请与管理员联系(10000).\t"));
 
+  // The super user logs in: the same menu and icon are offered.
+  TDialogDriver driver;
+  driver.Then<TLoginFrm>([](TLoginFrm* d) {
+    d->edtLoginId1->setEditText("sa");
+    d->edtPassword1->setText("sa-pw");
+    d->OkBtn1->click();
+  });
+  ASSERT_TRUE(main.Login(false));
+  EXPECT_TRUE(item->isEnabled());
+  EXPECT_TRUE(makeBills->isEnabled());
+  EXPECT_NE(main.ListView1->FindAction("FareBillAction1")->foreground().color(), grey);
+  main.OpenIcon("FareBillAction1");
+  EXPECT_EQ(bills, 1);
+
   // An error inside a command is shown and the program goes on.
-  mall.Register(TMallCommand::FareBill, [] { throw EYlError("写入失败\r\nupdate x"); });
-  main.Action("FareBillAction1")->trigger();
+  mall.Register(TMallCommand::FareQuery, [] { throw EYlError("写入失败\r\nupdate x"); });
+  main.Action("FareQueryAction1")->trigger();
   EXPECT_EQ(m_msgs.LastText(), QStringLiteral("写入失败\r\nupdate x"));
   EXPECT_EQ(m_msgs.Shown().last().Icon, IMessageService::TIcon::Error);
 }
