@@ -63,7 +63,7 @@ const TRecordDesc<RMeterposhare>& TMeterposhareSet::Desc() {
     d.Real(&RMeterposhare::BuildArea, "BuildArea", "建筑面积").Joined();
     d.Real(&RMeterposhare::UseArea, "UseArea", "使用面积").Joined();
     d.Real(&RMeterposhare::QtyShare, "QtyShare", "分摊用量");
-    d.Real(&RMeterposhare::FundShare, "FundShare", "分摊金额");
+    d.Real(&RMeterposhare::FundShare, "FundShare", "分摊金额").Money();
     return d;
   }();
   return d;
