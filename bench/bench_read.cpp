@@ -4,7 +4,9 @@
 //    opens one month (20,000 rows) against a bare forward-only query of the same statement;
 //  - the paid check of one reading among 1,000,000 receipt lines, against a bare prepared query;
 //  - saving a public reading with 1,000 shares, against bare prepared inserts in a transaction;
-//  - filling the share grid from a meter with 1,000 and 20,000 share rooms (no per-room scan).
+//  - filling the share grid from a meter with 1,000 and 20,000 share rooms (no per-room scan);
+//  - sharing a reading among 1,000 and 20,000 rooms so that the parts add up (largest remainder),
+//    beside rounding each part alone.
 //   build/bench/bench_read [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
 
@@ -19,6 +21,7 @@
 #include "bizs/tmeterposset.h"
 #include "data/sqldialect.h"
 #include "data/tdatabase.h"
+#include "data/tmoney.h"
 #include "data/tschema.h"
 
 namespace {
@@ -234,6 +237,45 @@ void FillFromMeter(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 
+// Rooms of varied areas for the allocation.
+RMeterposhares AreaShares(int n) {
+  RMeterposhares shares;
+  shares.reserve(n);
+  for (int r = 1; r <= n; ++r) {
+    RMeterposhare s;
+    s.RoomId = r;
+    s.BuildArea = 60 + (r * 37 % 9000) / 100.0;
+    shares.append(s);
+  }
+  return shares;
+}
+
+// A reading shared by building area with AllocateShares: the parts add up to the cent.
+void Allocate(benchmark::State& state) {
+  RMeterposhares shares = AreaShares(int(state.range(0)));
+  for (auto _ : state) {
+    AllocateShares(2, 98765.4, 316049.28, shares);
+    benchmark::DoNotOptimize(shares.data());
+  }
+  state.SetComplexityN(state.range(0));
+}
+
+// The same parts each rounded alone (they need not add up): what the exact split costs beside it.
+void AllocateRoundEach(benchmark::State& state) {
+  RMeterposhares shares = AreaShares(int(state.range(0)));
+  for (auto _ : state) {
+    double total = 0;
+    for (const RMeterposhare& s : shares) total += s.BuildArea.toDouble();
+    const double q = 98765.4 / total, f = 316049.28 / total;
+    for (RMeterposhare& s : shares) {
+      s.QtyShare = RoundMoney(s.BuildArea.toDouble() * q);
+      s.FundShare = RoundMoney(s.BuildArea.toDouble() * f);
+    }
+    benchmark::DoNotOptimize(shares.data());
+  }
+  state.SetComplexityN(state.range(0));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -278,6 +320,14 @@ int main(int argc, char** argv) {
       ->Arg(Meters)
       ->Unit(benchmark::kMicrosecond)
       ->Complexity();
+  benchmark::RegisterBenchmark("Allocate/AllocateShares", Allocate)
+      ->Arg(PublicShares)
+      ->Arg(Meters)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("Allocate/RoundEachPartAlone", AllocateRoundEach)
+      ->Arg(PublicShares)
+      ->Arg(Meters)
+      ->Unit(benchmark::kMicrosecond);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

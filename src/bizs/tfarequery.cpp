@@ -13,28 +13,33 @@ constexpr const char* ResidentJoin =
 
 // The three parts of the union: bill lines, readings of meters with a room, shares of readings
 // of meters without one. A paid charge shows the late fee stored on the receipt line that paid
-// it; "%where1".."%where3" take the conditions. The receipt line is joined first, so that the
-// paid filter drops a paid charge before its room, building and resident are looked up (most
-// charges of an office are paid); the "> 0" lets the engines use the index of the charges that
-// are paid, and keeps a line that pays another kind of charge from matching a key 0.
+// it, 0 when that line stored none (paid before the deadline), never a fee that runs on: its
+// Finefund is null only while no receipt line points at it. "%where1".."%where3" take the
+// conditions. The receipt line is joined first, so that the paid filter drops a paid charge
+// before its room, building and resident are looked up (most charges of an office are paid);
+// the "> 0" lets the engines use the index of the charges that are paid, and keeps a line that
+// pays another kind of charge from matching a key 0.
 const QString Sql =
     QStringLiteral(
         "SELECT r.Name as RoomNo, r.UnitNo, h.Name as HouseName, u.Name as CommunityName, l.Name as "
         "Dwellman, l.Linktel as Dwelltel, c.Bizdate as Paydate, w.dlId as FaredlId, 0 as PosId, 0 as "
         "PoshareId, m.Name as FareName, m.Periods as FarePeriod, m.Finerate, w.Price, 0 as UsePos, w.Fund as "
-        "Farefund, w.Posdate1, w.Posdate2, w.Payline, b.Billman, e.Finefund, e.Finefund as FinefundCalc FROM "
+        "Farefund, w.Posdate1, w.Posdate2, w.Payline, b.Billman, case when e.dlId is null then null else "
+        "coalesce(e.Finefund, 0) end as Finefund, e.Finefund as FinefundCalc FROM "
         "((((((((faredls AS w left join receiptdls e on e.FaredlId=w.dlId and e.FaredlId>0)  left join "
         "receipt c on c.Id=e.MastId)  left join farebill b on b.Id=w.MastId)  left join fareitems m on "
         "m.Id=b.FareId)  left join rooms r on r.Id=w.RoomId)  left join houses h on h.Id=r.HouseId)  left "
         "join community u on u.Id=h.CommunityId)  %1) %where1  union all  select r.Name, r.UnitNo, h.Name, "
         "u.Name, l.Name, l.Linktel, c.Bizdate,  0, p.Id as PosId, 0, m.Name, m.Periods, m.Finerate, "
-        "p.Price, p.UsePos, p.Fund, null, p.ReadTime, p.Payline, p.Readman, e.Finefund, e.Finefund  from "
+        "p.Price, p.UsePos, p.Fund, null, p.ReadTime, p.Payline, p.Readman, case when e.dlId is null then "
+        "null else coalesce(e.Finefund, 0) end, e.Finefund  from "
         "((((((((meterpos p left join meters t on t.Id=p.MeterId)  left join receiptdls e on e.PosId=p.Id "
         "and e.PosId>0)  left join receipt c on c.Id=e.MastId)  left join fareitems m on m.Id=t.ItemId)  "
         "left join rooms r on r.Id=t.RoomId)  left join houses h on h.Id=r.HouseId)  left join community u "
         "on u.Id=h.CommunityId)  %1)  where (t.RoomId is not null) %where2  union all  select r.Name, "
         "r.UnitNo, h.Name, u.Name, l.Name, l.Linktel, c.Bizdate,  0, 0, p.Id, m.Name+'分摊', m.Periods, "
-        "m.Finerate, o.Price, p.QtyShare, p.FundShare, null, o.ReadTime, o.Payline, o.Readman, e.Finefund, "
+        "m.Finerate, o.Price, p.QtyShare, p.FundShare, null, o.ReadTime, o.Payline, o.Readman, case when "
+        "e.dlId is null then null else coalesce(e.Finefund, 0) end, "
         "e.Finefund  from (((((((((meterposhare p left join receiptdls e on e.PoshareId=p.Id and "
         "e.PoshareId>0)  left join receipt c on c.Id=e.MastId)  left join meterpos o on o.Id=p.PosId)  left "
         "join meters t on t.Id=o.MeterId)  left join fareitems m on m.Id=t.ItemId)  left join rooms r on "

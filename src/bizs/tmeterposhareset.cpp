@@ -1,6 +1,9 @@
 #include "bizs/tmeterposhareset.h"
 
 #include <QHash>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 
 #include "data/tmoney.h"
 
@@ -10,39 +13,55 @@ double Area(const QVariant& v) {
   return v.isValid() && !v.isNull() ? v.toDouble() : 0;
 }
 
+// Decimal places a usage is split in: those it is written with, at least hundredths (what a
+// share's usage has always been kept to) and at most millionths (what a reading's usage is kept
+// to).
+int UsageDecimals(double usage) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(usage), std::chars_format::fixed);
+  if (r.ec != std::errc()) return 2;
+  const char* point = std::find(buf, r.ptr, '.');
+  const int decimals = point == r.ptr ? 0 : int(r.ptr - point - 1);
+  return std::clamp(decimals, 2, 6);
+}
+
+// The usage split like money, in units of its last decimal place: the parts add up to the
+// usage as written.
+QVector<double> SplitUsage(double usage, const QVector<double>& weights) {
+  const double scale = std::pow(10.0, UsageDecimals(usage));
+  if (!std::isfinite(usage) || std::fabs(usage) * scale >= 9e18) return QVector<double>(weights.size(), 0.0);
+  const QVector<qint64> units = SplitUnits(std::llround(usage * scale), weights);
+  QVector<double> out(units.size());
+  for (int i = 0; i < units.size(); ++i) out[i] = units.at(i) == 0 ? 0.0 : double(units.at(i)) / scale;
+  return out;
+}
+
 }  // namespace
 
 void AllocateShares(int style, double usage, double amount, RMeterposhares& shares) {
-  const int n = shares.size();
-  if (n == 0) return;
-  double q = 0;
-  double f = 0;
-  auto weight = [style](const RMeterposhare& s) {
-    switch (TShareStyle(style)) {
-      case TShareStyle::Equal:
-        return 1.0;
-      case TShareStyle::BuildArea:
-        return Area(s.BuildArea);
-      case TShareStyle::UseArea:
-        return Area(s.UseArea);
-    }
-    return 0.0;
-  };
-  if (style == int(TShareStyle::Equal)) {
-    q = usage / n;
-    f = amount / n;
-  } else if (style == int(TShareStyle::BuildArea) || style == int(TShareStyle::UseArea)) {
-    double total = 0;
-    for (const RMeterposhare& s : shares) total += weight(s);
-    if (total > 0) {
-      q = usage / total;
-      f = amount / total;
+  if (shares.isEmpty()) return;
+  QVector<double> weights;
+  weights.reserve(shares.size());
+  for (const RMeterposhare& s : shares) {
+    switch (style) {
+      case int(TShareStyle::Equal):
+        weights.append(1.0);
+        break;
+      case int(TShareStyle::BuildArea):
+        weights.append(Area(s.BuildArea));
+        break;
+      case int(TShareStyle::UseArea):
+        weights.append(Area(s.UseArea));
+        break;
+      default:
+        weights.append(0.0);
     }
   }
-  for (RMeterposhare& s : shares) {
-    const double w = weight(s);
-    s.QtyShare = RoundMoney(w * q);
-    s.FundShare = RoundMoney(w * f);
+  const QVector<double> quantities = SplitUsage(usage, weights);
+  const QVector<double> funds = SplitMoney(amount, weights);
+  for (int i = 0; i < shares.size(); ++i) {
+    shares[i].QtyShare = quantities.at(i);
+    shares[i].FundShare = funds.at(i);
   }
 }
 

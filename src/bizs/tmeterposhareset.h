@@ -8,12 +8,13 @@
 // How a public reading's usage and amount are shared out (the meter's allocation method).
 enum class TShareStyle { Equal = 1, BuildArea = 2, UseArea = 3 };
 
-// Sets each share's QtyShare and FundShare from the reading's usage and amount. The unit part
-// is worked out first (the usage and the amount per room, per m² of building area or per m² of
-// usable area; an empty area counts 0), then multiplied by the room's number of rooms or area,
-// each part rounded to cents. Nothing moves the rounding difference to any room: the parts may
-// add up to a few cents more or less than the reading. With no area at all, and for a method
-// other than the three, every part is 0. No shares: nothing to do.
+// Sets each share's QtyShare and FundShare from the reading's usage and amount, in proportion to
+// the method's weight of each room: 1 for equal parts, the building area or the usable area (an
+// empty area counts 0). The parts add up exactly: the amount in cents, the usage in units of its
+// last decimal place (hundredths at least, millionths at most). Each part is first rounded down
+// and the units left over go one each to the largest remainders, ties to the earlier room
+// (SplitUnits). With no area at all, and for a method other than the three, every part is 0. No
+// shares: nothing to do.
 void AllocateShares(int style, double usage, double amount, RMeterposhares& shares);
 
 // The shares of the reading shown on the public panel, in memory only: filled from a stored

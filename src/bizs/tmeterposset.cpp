@@ -1,5 +1,6 @@
 #include "bizs/tmeterposset.h"
 
+#include <QLocale>
 #include <cmath>
 
 #include "bizs/tmeterposhareset.h"
@@ -98,6 +99,8 @@ bool TMeterposSet::LockUnpaid(int id, bool forDelete) {
 bool TMeterposSet::SaveDocument(RMeterpos& r) {
   if (r.MeterId.isNull() || !r.MeterId.isValid() || r.MeterId.toInt() <= 0)
     throw EYlError(QStringLiteral("请先选择要抄表的仪表."));
+  const QString refusal = PositionRefusal(r);
+  if (!refusal.isEmpty()) throw EYlError(refusal);
   TDocumentBinding b = BindDocument(Statements(), Desc(), r, TMeterposhareSet::Desc(), r.Shares);
   const int id = r.Id;
   // A reading deleted meanwhile is left to the update, which then affects no row.
@@ -108,6 +111,18 @@ bool TMeterposSet::SaveDocument(RMeterpos& r) {
   if (ok)
     for (RMeterposhare& s : r.Shares) s.PosId = r.Id;
   return ok;
+}
+
+QString TMeterposSet::PositionRefusal(const RMeterpos& r) {
+  const double previous = r.PrePos.toDouble();
+  const double current = r.ThePos.toDouble();
+  auto shown = [](double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); };
+  if (current < previous)
+    return QStringLiteral("本次读数%1小于上次读数%2, 不能保存. 请核对读数.")
+        .arg(shown(current), shown(previous));
+  const double usage = r.UsePos.toDouble();
+  if (usage < 0) return QStringLiteral("本期用量%1小于0, 不能保存. 请核对用量.").arg(shown(usage));
+  return {};
 }
 
 bool TMeterposSet::DeleteRecord(int id) {

@@ -45,15 +45,19 @@ class TMeterposSet : public TTableSet<TMeterposSet, RMeterpos, TQuerySet> {
   TField IdFld() { return FieldByName(QStringLiteral("Id")); }
 
   // Stores the reading and its share rows in one transaction (new reading and shares get
-  // max+1 keys; stored shares no longer listed are deleted). A reading without a meter raises
-  // EYlError before anything is written. A stored reading is locked with its shares first; when
-  // it or one of its shares is paid by then, EReadingPaid is raised and nothing is written.
-  // False when a row went missing (a reading deleted elsewhere); then the record keeps its keys.
+  // max+1 keys; stored shares no longer listed are deleted). A reading without a meter, or one
+  // that PositionRefusal refuses, raises EYlError before anything is written. A stored reading is locked with
+  // its shares first; when it or one of its shares is paid by then, EReadingPaid is raised and nothing is
+  // written. False when a row went missing (a reading deleted elsewhere); then the record keeps its keys.
   // Statement errors roll back and raise.
   static bool SaveDocument(RMeterpos& r);
   // Deletes a room reading in one transaction after locking it; a paid one raises
   // EReadingPaid. True when its row went.
   static bool DeleteRecord(int id);
+  // Why the reading's positions cannot be stored, as a sentence for the user; empty when they can.
+  // A position below the previous one, or a usage below 0, would charge a negative amount (an empty
+  // position counts 0).
+  static QString PositionRefusal(const RMeterpos& r);
   // True while no receipt line points at the reading.
   static bool IsUnpaid(int id);
   // The highest position stored for the meter; 0 when it has no reading.

@@ -309,7 +309,8 @@ bool TReceiptBill::Load(int id, RReceipt& r) {
     l.Price = NullableFloat(rs.FieldByName("Price"));
     l.UsePos = NullableFloat(rs.FieldByName("UsePos"));
     l.Farefund = NullableFloat(rs.FieldByName("Farefund"));
-    l.Finefund = NullableFloat(rs.FieldByName("Finefund"));
+    // A line that stored no late fee (its charge was paid in time) shows 0.
+    l.Finefund = rs.FieldByName("Finefund").AsFloat();
     l.Posdate1 = NullableDate(rs.FieldByName("Posdate1"));
     l.Posdate2 = NullableDate(rs.FieldByName("Posdate2"));
     l.Payline = NullableDate(rs.FieldByName("Payline"));

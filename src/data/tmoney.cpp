@@ -1,7 +1,9 @@
 #include "data/tmoney.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -57,4 +59,54 @@ double RoundMoneyProduct(double a, double b) {
 
 QString MoneyText(double value) {
   return QString::number(RoundMoney(value), 'f', 2);
+}
+
+namespace {
+
+// A weight in millionths; what cannot be a weight counts 0.
+qint64 WeightUnits(double weight) {
+  constexpr double Largest = 1e12;  // a million times this still fits a 64-bit integer
+  if (!std::isfinite(weight) || weight <= 0) return 0;
+  return std::llround(std::min(weight, Largest) * 1e6);
+}
+
+}  // namespace
+
+QVector<qint64> SplitUnits(qint64 total, const QVector<double>& weights) {
+  const int n = int(weights.size());
+  QVector<qint64> parts(n, 0);
+  QVector<qint64> w(n);
+  __int128 sum = 0;
+  for (int i = 0; i < n; ++i) sum += w[i] = WeightUnits(weights.at(i));
+  if (n == 0 || sum == 0 || total == 0) return parts;
+  const bool negative = total < 0;
+  const __int128 whole = negative ? -__int128(total) : __int128(total);
+  // Exact shares in integers: the part is the quotient, the remainder orders the units left over.
+  QVector<__int128> remainder(n);
+  __int128 given = 0;
+  for (int i = 0; i < n; ++i) {
+    const __int128 exact = whole * w.at(i);
+    parts[i] = qint64(exact / sum);
+    remainder[i] = exact % sum;
+    given += parts.at(i);
+  }
+  // Fewer units are left than parts with a remainder above 0, so each gets at most one.
+  qint64 left = qint64(whole - given);
+  if (left > 0) {
+    QVector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&remainder](int a, int b) { return remainder.at(a) > remainder.at(b); });
+    for (int i = 0; i < n && left > 0; ++i, --left) ++parts[order.at(i)];
+  }
+  if (negative)
+    for (qint64& p : parts) p = -p;
+  return parts;
+}
+
+QVector<double> SplitMoney(double amount, const QVector<double>& weights) {
+  const QVector<qint64> cents = SplitUnits(MoneyCents(amount), weights);
+  QVector<double> out(cents.size());
+  for (int i = 0; i < cents.size(); ++i) out[i] = cents.at(i) == 0 ? 0.0 : double(cents.at(i)) / 100.0;
+  return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVector>
 #include <QtGlobal>
 
 // Amounts are kept as double precision and shown with two decimals. Every amount that is shown,
@@ -21,3 +22,13 @@ qint64 MoneyCents(double value);
 double RoundMoneyProduct(double a, double b);
 // The amount with two decimals ("1234.50"), after RoundMoney.
 QString MoneyText(double value);
+
+// Splits a whole number of units (cents, hundredths of a unit, ...) among parts in proportion to
+// their weights so that the parts add up to the total exactly (largest remainder): each part
+// first gets its exact share rounded down, then the units left over go one each to the parts with
+// the largest remainders, ties to the earlier part. Weights count to six decimals; a weight that
+// is negative or not finite counts 0, and a part of weight 0 gets nothing. When no weight is above
+// 0 every part is 0. A negative total is split as its magnitude, each part negated.
+QVector<qint64> SplitUnits(qint64 total, const QVector<double>& weights);
+// An amount split in cents as SplitUnits does: the parts add up to the amount rounded to cents.
+QVector<double> SplitMoney(double amount, const QVector<double>& weights);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -243,6 +244,9 @@ void TPosEditFrm::BuildPublicPanel() {
   Shares = new TMeterposhareSet(this);
   ShareGrid1 = new TDBGrid(this, GridLayout::MeterShares, Shares, pnlShare1);
   ShareGrid1->setObjectName(QStringLiteral("ShareGrid1"));
+  // The total row: the shares add up to the reading's usage and amount.
+  ShareGrid1->AddFooterSum(QStringLiteral("QtyShare"));
+  ShareGrid1->AddFooterSum(QStringLiteral("FundShare"));
   v->addWidget(pnlShare1, 1);
 
   auto* buttons = new QHBoxLayout;
@@ -357,6 +361,7 @@ void TPosEditFrm::StartReading(const RMeter& meter) {
 }
 
 void TPosEditFrm::ShowRecord(const RMeterpos& r) {
+  const QScopedValueRollback<bool> showing(m_showing, true);
   m_record = r;
   m_item = RFareItem();
   TFareItemSet::LoadDocument(r.ItemId, m_item);
@@ -404,6 +409,7 @@ RMeterpos TPosEditFrm::CollectRecord() {
 }
 
 void TPosEditFrm::Recalculate() {
+  if (m_showing) return;
   const bool pub = IsPublic();
   RMeterpos r;
   r.PrePos = (pub ? edtPrePos2 : edtPrePos1)->AsDouble();
@@ -450,6 +456,15 @@ void TPosEditFrm::ClearPanel() {
 
 void TPosEditFrm::Confirm() {
   RMeterpos r = CollectRecord();
+  // A reading below the previous one is refused here already, with the reading box to correct.
+  const QString refusal = TMeterposSet::PositionRefusal(r);
+  if (!refusal.isEmpty()) {
+    Messages().Ask(refusal, IMessageService::TIcon::Warning, IMessageService::TButtons::Ok);
+    TylEdit* reading = IsPublic() ? edtThePos2 : edtThePos1;
+    reading->setFocus();
+    reading->selectAll();
+    return;
+  }
   if (!m_save(r)) return;
   m_saved = true;
   m_record = r;

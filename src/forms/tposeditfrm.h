@@ -108,4 +108,7 @@ class TPosEditFrm : public TaFrm {
   RMeterpos m_record;
   RFareItem m_item;
   bool m_saved = false;
+  // While a record is put into the boxes: its stored amounts and shares are shown as they are,
+  // nothing is recalculated.
+  bool m_showing = false;
 };

@@ -129,6 +129,65 @@ class DemoEstateTest : public TEngineTest {
     EXPECT_EQ(wrongChange, 0);
     EXPECT_EQ(late, 0) << "receipts are made before today, on their payment day";
   }
+
+  // The amounts an office must be able to trust, long after the demo was made (at `later`): no
+  // paid charge shows a late fee other than the one stored on its receipt line (none stored
+  // reads 0), no reading or share has a negative usage or amount, and every public reading's
+  // shares add up to its amount in cents and to its usage.
+  void ExpectAmountsTrusted(const QDateTime& later) {
+    QHash<QString, qint64> storedFee;  // "F12", "P3", "S40" -> cents of the paying line
+    TRecordSet lines;
+    ASSERT_GE(lines.Open("select FaredlId, PosId, PoshareId, Finefund from receiptdls"), 1);
+    for (lines.First(); !lines.Eof(); lines.Next()) {
+      const QString key =
+          lines.Fields(0).AsInteger() > 0   ? QStringLiteral("F%1").arg(lines.Fields(0).AsInteger())
+          : lines.Fields(1).AsInteger() > 0 ? QStringLiteral("P%1").arg(lines.Fields(1).AsInteger())
+                                            : QStringLiteral("S%1").arg(lines.Fields(2).AsInteger());
+      storedFee.insert(key, MoneyCents(lines.Fields(3).AsFloat()));
+    }
+    {
+      const TFixedClock clock(later);
+      TFareQuery paid;
+      paid.Where()->SetValue("IsPaid", true);
+      ASSERT_EQ(paid.Open(), storedFee.size());
+      int wrong = 0, empty = 0;
+      for (paid.First(); !paid.Eof(); paid.Next()) {
+        const int bill = paid.FieldByName("FaredlId").AsInteger();
+        const int reading = paid.FieldByName("PosId").AsInteger();
+        const QString key = bill > 0 ? QStringLiteral("F%1").arg(bill)
+                            : reading > 0
+                                ? QStringLiteral("P%1").arg(reading)
+                                : QStringLiteral("S%1").arg(paid.FieldByName("PoshareId").AsInteger());
+        if (paid.FieldByName("FinefundCalc").IsNull()) ++empty;
+        if (MoneyCents(paid.FieldByName("FinefundCalc").AsFloat()) != storedFee.value(key, -1)) ++wrong;
+      }
+      EXPECT_EQ(wrong, 0) << "a paid charge shows the late fee stored when it was paid";
+      EXPECT_EQ(empty, 0);
+    }
+
+    EXPECT_EQ(Count("select count(0) from meterpos where UsePos<0 or Fund<0 or ThePos<PrePos"), 0);
+    EXPECT_EQ(Count("select count(0) from meterposhare where QtyShare<0 or FundShare<0"), 0);
+
+    QHash<int, std::pair<qint64, qint64>> shared;  // reading -> cents and hundredths of its shares
+    TRecordSet rs;
+    ASSERT_GE(rs.Open("select PosId, FundShare, QtyShare from meterposhare"), 1);
+    for (rs.First(); !rs.Eof(); rs.Next()) {
+      auto& sum = shared[rs.Fields(0).AsInteger()];
+      sum.first += MoneyCents(rs.Fields(1).AsFloat());
+      sum.second += MoneyCents(rs.Fields(2).AsFloat());
+    }
+    ASSERT_GE(rs.Open("select p.Id, p.Fund, p.UsePos from meterpos p inner join meters m on m.Id=p.MeterId "
+                      "where m.RoomId is null and p.Id in (select PosId from meterposhare)"),
+              1);
+    EXPECT_EQ(rs.RecordCount(), shared.size()) << "every share belongs to a public reading";
+    int off = 0;
+    for (rs.First(); !rs.Eof(); rs.Next()) {
+      const auto sum = shared.value(rs.Fields(0).AsInteger());
+      if (sum.first != MoneyCents(rs.Fields(1).AsFloat()) || sum.second != MoneyCents(rs.Fields(2).AsFloat()))
+        ++off;
+    }
+    EXPECT_EQ(off, 0) << "public readings whose shares do not add up to them";
+  }
 };
 YL_ENGINE_SUITE(DemoEstateTest);
 
@@ -245,7 +304,8 @@ TEST_P(DemoEstateTest, AYearOfBillsForEveryBilledItem) {
 // The office's collection over the demo year, checked the way an auditor would: every stored
 // total is what its lines add up to, no charge is paid twice, each late fee is the one the
 // program computes for the day the receipt was made, receipts come after their charges, and the
-// recent months keep open charges for the dues query and the payment notices.
+// recent months keep open charges for the dues query and the payment notices. A year later the
+// amounts still add up.
 TEST_P(DemoEstateTest, ReceiptsPayMostChargesSomeLateAndLeaveRecentOnesOpen) {
   const QDate today(2013, 3, 15);
   const TFixedClock clock(QDateTime(today, QTime(10, 0)));  // the readings' year ends with last month too
@@ -302,6 +362,12 @@ TEST_P(DemoEstateTest, ReceiptsPayMostChargesSomeLateAndLeaveRecentOnesOpen) {
   };
   EXPECT_GT(openIn("2013-03-01T00:00:00", "2013-03-31T00:00:00"),
             2 * openIn("2012-04-01T00:00:00", "2012-04-30T00:00:00"));
+
+  // Looked at a year later: no paid charge shows a late fee that was not stored (there are charges
+  // paid in time, whose lines stored none), no usage is negative, every public reading's shares
+  // add up to it.
+  EXPECT_GT(Count("select count(0) from receiptdls where Finefund is null"), 100);
+  ExpectAmountsTrusted(QDateTime(today.addYears(1), QTime(9, 0)));
 
   EXPECT_FALSE(TDemoReceipts::Fill(message, today));
   EXPECT_EQ(Count("select count(0) from receipt"), s.Receipts) << "a second run changes nothing";
@@ -360,6 +426,7 @@ TEST_P(DemoEstateTest, ScaleGeneratorWritesWhatTheProgramReadsAndExtends) {
   ExpectCollectionAddsUp(today, int(s.ReceiptLines), int(s.Receipts));
   ExpectDatedInTheirOwnMonths(QStringLiteral("receipt"), today);
   ExpectDatedInTheirOwnMonths(QStringLiteral("farebill"), today);
+  ExpectAmountsTrusted(QDateTime(today.addMonths(7), QTime(9, 0)));
 
   // The dues query finds every charge, paid and open, also those of a single room.
   TFareQuery dues;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "bizs/tfarequery.h"
+#include "bizs/treceiptbill.h"
 #include "data/tclock.h"
 #include "duesfixture.h"
 
@@ -146,6 +147,60 @@ TEST_P(DuesTest, PaidAndUnpaidFiltersAndTheStoredLateFee) {
   q.Where()->SetValue("Paydate1", At(2013, 3, 20, 17));
   q.Where()->SetValue("Paydate2", At(2013, 3, 20, 9));
   EXPECT_EQ(q.Open(), 3);
+}
+
+// A charge paid before its deadline stores no late fee; long after the deadline it still shows
+// none (0), whichever kind of charge it is, in the dues query and on the receipt. A charge paid
+// late keeps the fee it was charged; only the open one runs on.
+TEST_P(DuesTest, AChargePaidInTimeShowsNoLateFeeLater) {
+  AddBillLine(3, 10, 186.4, At(2013, 4, 30));
+  AddBillLine(4, 10, 41.5, At(2013, 3, 10));
+  AddBillLine(9, 10, 73.0, At(2013, 4, 30));
+  AddReading(6, 57.2, At(2013, 4, 30));
+  AddShare(8, 10, 13.9, At(2013, 4, 30));
+  RReceiptdls due;
+  {
+    TFixedClock clock(At(2013, 4, 12));
+    for (const RReceiptdl& l : DuesOf(10))
+      if (l.FaredlId.toInt() != 9) due.append(l);
+  }
+  ASSERT_EQ(due.size(), 4);
+  RReceipt receipt = Receipt(10, due, 500);
+  QString msg;
+  {
+    TFixedClock clock(At(2013, 4, 12, 9));
+    ASSERT_TRUE(TReceiptBill::Save(receipt, &msg)) << msg.toStdString();
+  }
+  EXPECT_EQ(Value("select count(0) from receiptdls where Finefund is null").toInt(), 3) << "paid in time";
+
+  TFixedClock clock(At(2014, 1, 20));
+  TFareQuery q;
+  for (const QVariant& paid : {QVariant(), QVariant(true)}) {
+    SCOPED_TRACE(paid.toString().toStdString());
+    q.Where()->Reset();
+    q.Where()->SetValue("IsPaid", paid);
+    ASSERT_GE(q.Open(), 0);
+    const auto rows = Rows(q);
+    for (const char* key : {"F3", "P6", "S8"}) {
+      ASSERT_TRUE(rows.contains(key)) << key;
+      EXPECT_FALSE(rows[key]["FinefundCalc"].isNull()) << key;
+      EXPECT_EQ(rows[key]["FinefundCalc"].toDouble(), 0.0) << key;
+    }
+    EXPECT_DOUBLE_EQ(rows["F4"]["FinefundCalc"].toDouble(), 4.11);  // 33 days x 41.5 x 0.003
+    EXPECT_EQ(rows.contains("F9"), paid.isNull());
+    if (paid.isNull()) {
+      EXPECT_DOUBLE_EQ(rows["F9"]["FinefundCalc"].toDouble(), 58.04);  // 265 days x 73 x 0.003 = 58.035
+    }
+  }
+
+  RReceipt back;
+  ASSERT_TRUE(TReceiptBill::Load(receipt.Id, back));
+  ASSERT_EQ(back.Lines.size(), 4);
+  for (const RReceiptdl& l : back.Lines) {
+    EXPECT_FALSE(l.Finefund.isNull()) << "a line without a stored fee reads 0";
+    EXPECT_DOUBLE_EQ(l.Finefund.toDouble(), l.FaredlId.toInt() == 4 ? 4.11 : 0.0);
+  }
+  EXPECT_DOUBLE_EQ(back.Finefund.toDouble(), 4.11);
 }
 
 // Bill lines have no usage: a usage bound lists readings and shares only. A building date bound

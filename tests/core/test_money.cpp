@@ -6,6 +6,7 @@
 #include "data/tmoney.h"
 #include "data/trecordset.h"
 #include "enginefixture.h"
+#include "maint/tdemodice.h"
 
 namespace {
 
@@ -57,6 +58,84 @@ TEST(MoneyTest, ProductRoundsTheDecimalProduct) {
     EXPECT_EQ(RoundMoneyProduct(c.A, c.B), c.Cents);
   }
   EXPECT_FALSE(std::signbit(RoundMoneyProduct(-0.001, 1)));
+}
+
+// Largest remainder: each part rounded down, the units left over one each to the largest
+// remainders, ties to the earlier part; the parts always add up to the total.
+TEST(MoneySplit, LargestRemainderAddsUpExactly) {
+  const struct {
+    const char* Name;
+    qint64 Total;
+    QVector<double> Weights;
+    QVector<qint64> Expected;
+  } cases[] = {
+      // 1001 / 4 = 250.25 each: one unit left, the tie goes to the first part.
+      {"equal, one unit left", 1001, {1, 1, 1, 1}, {251, 250, 250, 250}},
+      {"equal, three units left", 1003, {1, 1, 1, 1}, {251, 251, 251, 250}},
+      {"equal, nothing left", 1000, {1, 1, 1, 1}, {250, 250, 250, 250}},
+      // 700 x 65.5 / 203.8 = 224.96..., x 71.2 = 244.55..., x 67.1 = 230.47...: floors 224, 244, 230
+      // leave two units for the remainders .96 and .55.
+      {"areas", 700, {65.5, 71.2, 67.1}, {225, 245, 230}},
+      // 1.4, 2.1, 1.4, 2.1: the one unit left goes to the first of the two equal remainders.
+      {"tie between equal areas", 7, {30, 45, 30, 45}, {2, 2, 1, 2}},
+      {"a part of weight 0 gets nothing", 10, {2, 0, 1}, {7, 0, 3}},
+      {"no weight at all", 999, {0, 0}, {0, 0}},
+      {"negative or invalid weights count 0", 9, {-5, 3, std::nan(""), 6}, {0, 3, 0, 6}},
+      {"nothing to split", 0, {1, 2}, {0, 0}},
+      {"no parts", 50, {}, {}},
+      {"fewer units than parts", 2, {1, 1, 1, 1, 1}, {1, 1, 0, 0, 0}},
+      // A negative total is split as its magnitude, each part negated.
+      {"negative total", -1001, {1, 1, 1, 1}, {-251, -250, -250, -250}},
+      {"weights with six decimals", 100, {0.000001, 0.000002}, {33, 67}},
+      // Large amounts keep every cent: 9 trillion cents over weights of millions of m².
+      {"large", 900000000000007, {2500000.25, 2500000.25}, {450000000000004, 450000000000003}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QVector<qint64> parts = SplitUnits(c.Total, c.Weights);
+    EXPECT_EQ(parts, c.Expected);
+  }
+}
+
+// Any split adds up and no part is further than one unit from its exact share.
+TEST(MoneySplit, EveryPartWithinAUnitOfItsExactShare) {
+  TDemoDice dice(20240917);
+  for (int trial = 0; trial < 300; ++trial) {
+    const int n = 1 + dice.Below(40);
+    QVector<double> weights(n);
+    double sum = 0;
+    for (double& w : weights) sum += w = dice.Below(5) == 0 ? 0.0 : dice.Below(200000) / 100.0;
+    const qint64 total = dice.Below(10000000) - 1000000;
+    const QVector<qint64> parts = SplitUnits(total, weights);
+    ASSERT_EQ(parts.size(), n);
+    qint64 added = 0;
+    for (int i = 0; i < n; ++i) {
+      added += parts.at(i);
+      if (sum > 0) {
+        EXPECT_LT(std::fabs(double(parts.at(i)) - double(total) * weights.at(i) / sum), 1.0 + 1e-6)
+            << "trial " << trial << " part " << i;
+      }
+      if (weights.at(i) == 0) {
+        EXPECT_EQ(parts.at(i), 0);
+      }
+    }
+    EXPECT_EQ(added, sum > 0 ? total : 0) << "trial " << trial;
+  }
+}
+
+TEST(MoneySplit, AmountsSplitInCents) {
+  // 86.41 over three equal parts: 28.80 each and one cent left for the first.
+  EXPECT_EQ(SplitMoney(86.41, {1, 1, 1}), QVector<double>({28.81, 28.80, 28.80}));
+  // The amount is taken to the cent first: 10.005 is 10.01.
+  EXPECT_EQ(SplitMoney(10.005, {1, 1}), QVector<double>({5.01, 5.0}));
+  EXPECT_EQ(SplitMoney(-0.05, {1, 1}), QVector<double>({-0.03, -0.02}));
+  const QVector<double> parts = SplitMoney(1234.57, {88.16, 92.4, 101.73, 64.9, 77.05});
+  qint64 cents = 0;
+  for (double p : parts) {
+    EXPECT_EQ(p, RoundMoney(p)) << "every part is a whole number of cents";
+    cents += MoneyCents(p);
+  }
+  EXPECT_EQ(cents, 123457);
 }
 
 class MoneyEngineTest : public TEngineTest {};

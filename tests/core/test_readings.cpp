@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "bizs/tmeterposhareset.h"
 #include "bizs/tmeterpospubset.h"
 #include "bizs/tmeterposset.h"
 #include "data/tmoney.h"
 #include "data/trecordset.h"
+#include "maint/tdemodice.h"
 #include "maint/tdemoestate.h"
 #include "readingfixture.h"
 
@@ -52,17 +56,22 @@ TEST(AllocateShares, EveryStyleWithAndWithoutAreas) {
     RMeterposhares Shares;
     QStringList Expected;
   } cases[] = {
-      // Each room gets the same unit part; the shares add up to 99.99 and 50.01.
-      {"equal", 1, 100, 50, threeRooms, {"33.33/16.67", "33.33/16.67", "33.33/16.67"}},
-      {"building area", 2, 30, 15, threeRooms, {"8.00/4.00", "10.00/5.00", "12.00/6.00"}},
-      // An empty usable area counts 0 and gets nothing.
+      // 4730 hundredths and 9845 cents over three rooms: two units left each time, for the first
+      // two rooms (equal remainders go in room order).
+      {"equal", 1, 47.3, 98.45, threeRooms, {"15.77/32.82", "15.77/32.82", "15.76/32.81"}},
+      {"building area, exact", 2, 30, 15, threeRooms, {"8.00/4.00", "10.00/5.00", "12.00/6.00"}},
+      // 40.7 over 80, 100, 120 m²: 10.853, 13.567, 16.28 -> the hundredth left goes to the second
+      // room; 61.37: 16.365, 20.457, 24.548 -> the two cents left go to the third and second.
+      {"building area, left over", 2, 40.7, 61.37, threeRooms, {"10.85/16.36", "13.57/20.46", "16.28/24.55"}},
+      // An empty usable area counts 0 and gets nothing, not even a cent left over.
       {"usable area", 3, 30, 15, threeRooms, {"18.00/9.00", "0.00/0.00", "12.00/6.00"}},
+      {"usable area, left over", 3, 0.07, 0.05, threeRooms, {"0.04/0.03", "0.00/0.00", "0.03/0.02"}},
       {"building area, none known", 2, 30, 15, noAreas, {"0.00/0.00", "0.00/0.00"}},
       {"usable area, none known", 3, 30, 15, noAreas, {"0.00/0.00", "0.00/0.00"}},
       {"equal without areas", 1, 7, 3.5, noAreas, {"3.50/1.75", "3.50/1.75"}},
       {"unknown style", 4, 30, 15, threeRooms, {"0.00/0.00", "0.00/0.00", "0.00/0.00"}},
       {"style 0", 0, 30, 15, threeRooms, {"0.00/0.00", "0.00/0.00", "0.00/0.00"}},
-      {"negative usage", 1, -10, -5, noAreas, {"-5.00/-2.50", "-5.00/-2.50"}},
+      {"negative usage", 1, -10.01, -5.01, noAreas, {"-5.01/-2.51", "-5.00/-2.50"}},
       {"no rooms", 1, 100, 50, {}, {}},
   };
   for (const auto& c : cases) {
@@ -73,12 +82,68 @@ TEST(AllocateShares, EveryStyleWithAndWithoutAreas) {
   }
 }
 
-TEST(AllocateShares, UnitPartFirstThenTimesTheArea) {
-  // 10 over 3 m² gives 3.333... per m²; times 1 m² each: 3.33, not 10 * (1/3) rounded
-  // differently per room. Three rooms of 1 m² and one of 0.
+// The usage is split in units of its own last decimal place, hundredths at least and millionths
+// at most, so that the parts add up to the usage as written.
+TEST(AllocateShares, UsageSplitInItsOwnDecimalPlaces) {
+  const struct {
+    const char* Name;
+    double Usage;
+    QVector<double> Expected;
+  } cases[] = {
+      {"whole units split in hundredths", 10, {3.34, 3.33, 3.33}},
+      {"three decimals", 12.346, {4.116, 4.115, 4.115}},
+      {"six decimals", 0.000005, {0.000002, 0.000002, 0.000001}},
+      {"beyond six decimals taken to six", 1.23456789, {0.411523, 0.411523, 0.411522}},
+  };
+  for (const auto& c : cases) {
+    RMeterposhares shares{Share(1, 1, 1), Share(2, 1, 1), Share(3, 1, 1)};
+    AllocateShares(1, c.Usage, 1, shares);
+    QVector<double> got;
+    for (const RMeterposhare& s : shares) got << s.QtyShare;
+    EXPECT_EQ(got, c.Expected) << c.Name;
+  }
+}
+
+// Whatever the rooms and numbers, the parts add up to the reading: the amount in cents, the
+// usage in its own decimals, for both area styles and equal parts.
+TEST(AllocateShares, PartsAlwaysAddUpToTheReading) {
+  TDemoDice dice(7741);
+  for (int trial = 0; trial < 200; ++trial) {
+    RMeterposhares shares;
+    const int rooms = 1 + dice.Below(60);
+    for (int i = 0; i < rooms; ++i) {
+      // Areas with two decimals, some rooms without one.
+      const QVariant area = dice.Below(6) == 0 ? QVariant() : QVariant(40 + dice.Below(15000) / 100.0);
+      shares << Share(i + 1, area, dice.Below(2) ? area : QVariant(dice.Below(9000) / 100.0));
+    }
+    const int style = 1 + dice.Below(3);
+    const double usage = dice.Below(200000) / 10.0;  // one decimal, as meters are read
+    const double amount = RoundMoneyProduct(usage, 1.37);
+    AllocateShares(style, usage, amount, shares);
+    qint64 cents = 0, hundredths = 0;
+    double weights = 0;
+    for (const RMeterposhare& s : shares) {
+      cents += MoneyCents(s.FundShare);
+      hundredths += std::llround(s.QtyShare * 100);
+      EXPECT_EQ(s.FundShare, RoundMoney(s.FundShare));
+      weights += style == 1 ? 1 : (style == 2 ? s.BuildArea : s.UseArea).toDouble();
+    }
+    if (weights == 0) continue;  // no area at all: nothing to share by
+    EXPECT_EQ(cents, MoneyCents(amount)) << "trial " << trial << " style " << style;
+    EXPECT_EQ(hundredths, std::llround(usage * 100)) << "trial " << trial << " style " << style;
+  }
+}
+
+TEST(AllocateShares, LeftOverUnitsGoToTheLargestRemaindersThenInRoomOrder) {
+  // 10 over three rooms of 1 m² and one of 0: 3.333... each; the hundredth and the cent left go
+  // to the first room, none to the room without area.
   RMeterposhares shares{Share(1, 1, 1), Share(2, 1, 1), Share(3, 1, 1), Share(4, 0, 0)};
   AllocateShares(2, 10, 10, shares);
-  EXPECT_EQ(Parts(shares), QStringList({"3.33/3.33", "3.33/3.33", "3.33/3.33", "0.00/0.00"}));
+  EXPECT_EQ(Parts(shares), QStringList({"3.34/3.34", "3.33/3.33", "3.33/3.33", "0.00/0.00"}));
+  // The same rooms in another order: the room now first gets the unit.
+  std::reverse(shares.begin(), shares.end());
+  AllocateShares(2, 10, 10, shares);
+  EXPECT_EQ(Parts(shares), QStringList({"0.00/0.00", "3.34/3.34", "3.33/3.33", "3.33/3.33"}));
 }
 
 TEST(MeterposhareSet, RecordsGoInAndComeBackInOrderAndAllocate) {
@@ -162,6 +227,56 @@ TEST_P(Readings, AReadingWithoutAMeterIsRefused) {
     EXPECT_EQ(r.Id, 0);
   }
   EXPECT_EQ(Count("meterpos"), 0);
+}
+
+// A reading below the previous one, or a negative usage typed over the computed one, would
+// charge a negative amount: the save refuses it with a sentence and writes nothing, for a new
+// reading and for a change of a stored one, room or public.
+TEST_P(Readings, AReadingBelowThePreviousOneOrANegativeUsageIsRefused) {
+  RMeterpos stored = RoomReading(64, 310.5, 342.5);
+  stored.Shares = {Share(10, 80, 60), Share(11, 100, 0)};
+  AllocateShares(2, 32, stored.Fund.toDouble(), stored.Shares);
+  ASSERT_TRUE(TMeterposSet::SaveDocument(stored));
+  const struct {
+    const char* Name;
+    int Id;  // 0: a new reading
+    QVariant Pre, The, Usage;
+    const char* Sentence;
+  } cases[] = {
+      {"new room reading below the previous", 0, 287.4, 251.0, QVariant(), "本次读数251小于上次读数287.4"},
+      {"empty reading counts 0", 0, 12.0, QVariant(), QVariant(), "本次读数0小于上次读数12"},
+      {"negative usage typed", 0, 40.0, 52.0, -3.5, "本期用量-3.5小于0"},
+      {"stored public reading changed to below", 1, 310.5, 300.0, QVariant(), "本次读数300小于上次读数310.5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    RMeterpos r = c.Id ? stored : RoomReading(60, 0, 0);
+    r.PrePos = c.Pre;
+    r.ThePos = c.The;
+    r.UsePos = c.Usage.isNull() ? QVariant(c.The.toDouble() - c.Pre.toDouble()) : c.Usage;
+    r.Fund = RoundMoney(3.0 * r.UsePos.toDouble());
+    const QString refusal = TMeterposSet::PositionRefusal(r);
+    EXPECT_TRUE(refusal.startsWith(QString::fromUtf8(c.Sentence))) << refusal.toStdString();
+    try {
+      TMeterposSet::SaveDocument(r);
+      ADD_FAILURE() << "saved";
+    } catch (const EYlError& e) {
+      EXPECT_EQ(e.Message(), refusal);
+    }
+    EXPECT_EQ(r.Id, c.Id);
+    EXPECT_EQ(Count("meterpos"), 1);
+    EXPECT_EQ(Value("select ThePos from meterpos where Id=1").toDouble(), 342.5);
+    EXPECT_EQ(MoneyCents(Value("select sum(FundShare) from meterposhare where PosId=1").toDouble()),
+              MoneyCents(stored.Fund.toDouble()));
+  }
+  // Equal positions (a meter that stood still) and a first reading without a previous one pass.
+  RMeterpos still = RoomReading(60, 77.7, 77.7);
+  EXPECT_TRUE(TMeterposSet::PositionRefusal(still).isEmpty());
+  ASSERT_TRUE(TMeterposSet::SaveDocument(still));
+  RMeterpos first = RoomReading(61, 0, 5);
+  first.PrePos = QVariant();
+  ASSERT_TRUE(TMeterposSet::SaveDocument(first));
+  EXPECT_EQ(Count("meterpos"), 3);
 }
 
 TEST_P(Readings, LastReadingIsTheHighestPositionOfTheMeter) {
@@ -582,15 +697,18 @@ TEST_P(DemoReadings, AYearOfMonthlyReadingsWithSharesThatAddUp) {
     ASSERT_EQ(MoneyCents(rs.Fields(2).AsFloat()),
               MoneyCents(RoundMoneyProduct(rs.Fields(0).AsFloat(), rs.Fields(1).AsFloat())));
   }
-  // Public readings have one share per share room of the meter, within a few cents of the amount.
+  // Public readings have one share per share room of the meter, adding up to the amount in cents
+  // and to the usage.
   EXPECT_GT(s.ReadingShares, 0);
   ASSERT_EQ(rs.Open("select count(*) from meterposhare a join meterpos p on p.Id=a.PosId join metershares s "
                     "on s.MeterId=p.MeterId and s.RoomId=a.RoomId"),
             1);
   EXPECT_EQ(rs.Fields(0).AsInteger(), s.ReadingShares);
-  ASSERT_GE(rs.Open("select p.Fund, sum(a.FundShare), count(*) from meterpos p join meterposhare a on "
-                    "a.PosId=p.Id group by p.Id, p.Fund"),
+  ASSERT_GE(rs.Open("select p.Fund, sum(a.FundShare), p.UsePos, sum(a.QtyShare) from meterpos p join "
+                    "meterposhare a on a.PosId=p.Id group by p.Id, p.Fund, p.UsePos"),
             1);
-  for (rs.First(); !rs.Eof(); rs.Next())
-    ASSERT_NEAR(rs.Fields(0).AsFloat(), rs.Fields(1).AsFloat(), 0.005 * rs.Fields(2).AsInteger() + 1e-9);
+  for (rs.First(); !rs.Eof(); rs.Next()) {
+    ASSERT_EQ(MoneyCents(rs.Fields(0).AsFloat()), MoneyCents(rs.Fields(1).AsFloat()));
+    ASSERT_EQ(MoneyCents(rs.Fields(2).AsFloat()), MoneyCents(rs.Fields(3).AsFloat()));
+  }
 }

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "bizs/tmeterpospubset.h"
 #include "bizs/tmeterposset.h"
 #include "data/tclock.h"
 #include "data/tdatabase.h"
@@ -15,6 +16,7 @@
 #include "maint/tdemoestate.h"
 #include "registergui.h"
 #include "uis/tcombobox.h"
+#include "uis/tdbgrid.h"
 #include "uis/tmeterposlist.h"
 
 namespace {
@@ -125,6 +127,89 @@ TEST_F(ReadingScreens, PublicPanelSharesFollowTheReadingAndTypedOverAmounts) {
   EXPECT_EQ(Value("select sum(FundShare) from meterposhare").toDouble(), 15);
   EXPECT_EQ(Value("select Fund from meterpos where MeterId=64").toDouble(), 15);
   EXPECT_EQ(frm.Shares->RecordCount(), 0);
+}
+
+// A reading below the previous one is refused on the screen with a sentence, before the save:
+// nothing is stored, the form keeps what was typed, and a corrected reading goes through.
+TEST_F(ReadingScreens, AReadingBelowThePreviousOneIsRefusedOnBothPanels) {
+  TPosEditFrm room(TPosEditFrm::TMode::NewRoom, {});
+  room.StartReading(Meter(60));  // last read at 100
+  room.edtThePos1->setText("93.6");
+  EXPECT_EQ(room.edtFund1->text(), "-19.20");
+  room.Button1->click();
+  ASSERT_EQ(Msgs().Shown().size(), 1);
+  EXPECT_EQ(Msgs().LastText(), "本次读数93.6小于上次读数100, 不能保存. 请核对读数.");
+  EXPECT_EQ(Msgs().Shown().last().Icon, IMessageService::TIcon::Warning);
+  EXPECT_EQ(Count("meterpos"), 1);
+  EXPECT_EQ(room.edtThePos1->text(), "93.6");
+  EXPECT_EQ(room.edtMeter1->text(), "W-01");
+  room.edtThePos1->setText("104.5");
+  room.Button1->click();
+  EXPECT_EQ(Msgs().LastText(), "\r\n抄表记录成功!\t");
+  EXPECT_EQ(Value("select UsePos from meterpos where MeterId=60 and ThePos=104.5").toDouble(), 4.5);
+
+  Msgs().Clear();
+  TPosEditFrm pub(TPosEditFrm::TMode::NewPublic, {});
+  pub.StartReading(Meter(64));
+  pub.edtPrePos2->setText("41");
+  pub.edtThePos2->setText("52");
+  // A negative usage pasted over the computed one.
+  pub.edtUsePos2->setText("-11");
+  pub.btnOk21->click();
+  EXPECT_EQ(Msgs().LastText(), "本期用量-11小于0, 不能保存. 请核对用量.");
+  pub.edtThePos2->setText("39");
+  pub.btnOk21->click();
+  EXPECT_EQ(Msgs().LastText(), "本次读数39小于上次读数41, 不能保存. 请核对读数.");
+  EXPECT_EQ(Count("meterpos"), 2);
+  EXPECT_EQ(Count("meterposhare"), 0);
+}
+
+// The share grid's total row shows what the shares add up to: the reading's usage and amount,
+// also when the amount does not divide evenly among the rooms.
+TEST_F(ReadingScreens, ShareGridTotalsAddUpToTheReading) {
+  TPosEditFrm frm(TPosEditFrm::TMode::NewPublic, {});
+  frm.StartReading(Meter(64));
+  frm.edtThePos2->setText("31.9");  // 80, 100 and 120 m²: 8.507, 10.633, 12.76
+  EXPECT_EQ(frm.edtFund2->text(), "95.70");
+  frm.edtFund2->setText("95.71");
+  emit frm.edtFund2->textEdited("95.71");
+  QStringList parts;
+  for (const RMeterposhare& s : frm.Shares->GetRecords())
+    parts << QStringLiteral("%1/%2").arg(s.QtyShare, 0, 'f', 2).arg(s.FundShare, 0, 'f', 2);
+  EXPECT_EQ(parts, QStringList({"8.51/25.52", "10.63/31.90", "12.76/38.29"}));
+  EXPECT_EQ(frm.ShareGrid1->FooterText("QtyShare"), "31.9");
+  EXPECT_EQ(frm.ShareGrid1->FooterText("FundShare"), "95.71");
+  frm.btnOk21->click();
+  EXPECT_EQ(Value("select count(0) from meterposhare where PosId=2").toInt(), 3);
+  EXPECT_EQ(qRound64(Value("select sum(FundShare) from meterposhare").toDouble() * 100), 9571);
+}
+
+// A stored public reading is shown with its shares as they were stored (here as an equal split
+// made before the meter was changed to share by area, short by a cent): showing it allocates
+// nothing anew.
+TEST_F(ReadingScreens, AStoredReadingShowsItsStoredShares) {
+  TDatabase& db = TheDatabase();
+  db.Execute(
+      "insert into meterpos(Id, MeterId, PrePos, ThePos, UsePos, Price, Fund, ReadTime)values(5, 64, 200, "
+      "261.7, 61.7, 3, 185.1, '2013-02-05 00:00:00')");
+  const char* shares[] = {"(1, 5, 10, 20.57, 61.7)", "(2, 5, 11, 20.57, 61.7)", "(3, 5, 12, 20.57, 61.69)"};
+  for (const char* v : shares)
+    db.Execute(QStringLiteral("insert into meterposhare(Id, PosId, RoomId, QtyShare, FundShare)values") +
+               QString::fromLatin1(v));
+  RMeterpos r;
+  ASSERT_TRUE(TMeterpospubSet::LoadDocument(5, r));
+  std::sort(r.Shares.begin(), r.Shares.end(), [](auto& a, auto& b) { return a.Id < b.Id; });
+  TPosEditFrm frm(TPosEditFrm::TMode::EditPublic, {});
+  frm.ShowRecord(r);
+  QStringList parts;
+  for (const RMeterposhare& s : frm.Shares->GetRecords())
+    parts << QStringLiteral("%1/%2").arg(s.QtyShare, 0, 'f', 2).arg(s.FundShare, 0, 'f', 2);
+  EXPECT_EQ(parts, QStringList({"20.57/61.70", "20.57/61.70", "20.57/61.69"}));
+  EXPECT_EQ(frm.edtFund2->text(), "185.10");
+  EXPECT_EQ(frm.ShareGrid1->FooterText("FundShare"), "185.09");
+  // A new reading typed in allocates afresh.
+  frm.edtThePos2->setText("262");
+  EXPECT_EQ(frm.ShareGrid1->FooterText("FundShare"), frm.edtFund2->text());
 }
 
 TEST_F(ReadingScreens, QueryRefusesToEditOrDeleteAPaidReading) {
