@@ -242,7 +242,8 @@ qint64 DocumentSequenceNumber(const QString& text) {
   // with no leading zero, above 9999. Anything else would not sort where its number belongs.
   if (text.size() < ShortDigits + 1 + ShortDigits + 1 || !text.startsWith(LongMark)) return 0;
   const QStringView digits = QStringView(text).mid(ShortDigits + 1);
-  if (digits.size() != text.at(ShortDigits).digitValue() + ShortDigits + 1 || digits.front() == u'0') return 0;
+  if (digits.size() != text.at(ShortDigits).digitValue() + ShortDigits + 1 || digits.front() == u'0')
+    return 0;
   return digits.toLongLong();
 }
 

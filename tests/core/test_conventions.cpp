@@ -290,9 +290,25 @@ TEST_P(ConventionsTest, NextCodeRefusesABrokenSequence) {
 // The sequence text keeps numeric order as plain text, reads back to its number, and the
 // database sorts a month's codes in that order on either engine.
 TEST_P(ConventionsTest, SequenceTextsSortInNumericOrder) {
-  const qint64 numbers[] = {1,      9,       10,      999,      1000,       9998,           9999,
-                            10000,  10001,   19999,   99999,    100000,     123456,         999999,
-                            1000000, 4294967296LL, 9999999999999LL, 10000000000000LL, 99999999999999LL};
+  const qint64 numbers[] = {1,
+                            9,
+                            10,
+                            999,
+                            1000,
+                            9998,
+                            9999,
+                            10000,
+                            10001,
+                            19999,
+                            99999,
+                            100000,
+                            123456,
+                            999999,
+                            1000000,
+                            4294967296LL,
+                            9999999999999LL,
+                            10000000000000LL,
+                            99999999999999LL};
   QStringList texts;
   for (qint64 n : numbers) {
     const QString text = DocumentSequenceText(n);

@@ -317,8 +317,8 @@ TEST_P(DatabaseTest, QuotesInTextFiltersCannotChangeTheStatement) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Typed.toStdString());
-    const QString cond = c.Like ? QStringLiteral(" and c.Name like :Name escape '\\'")
-                                : QStringLiteral(" and c.Name=:Name");
+    const QString cond =
+        c.Like ? QStringLiteral(" and c.Name like :Name escape '\\'") : QStringLiteral(" and c.Name=:Name");
     const QString value = c.Like ? TCustomWhere::ContainsPattern(c.Typed) : c.Typed;
     TRecordSet rs;
     EXPECT_EQ(rs.Open(TCustomWhere::ApplyWhere(QStringLiteral("select c.Id from community c %where"), cond),

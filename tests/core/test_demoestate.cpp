@@ -36,7 +36,8 @@ class DemoEstateTest : public TEngineTest {
   // either engine (the server's clock must not date them today).
   void ExpectDatedInTheirOwnMonths(const QString& table, const QDate& today) {
     TRecordSet rs;
-    ASSERT_GT(rs.Open(QStringLiteral("select Code, BillTime, CheckTime from %1 order by Code").arg(table)), 0);
+    ASSERT_GT(rs.Open(QStringLiteral("select Code, BillTime, CheckTime from %1 order by Code").arg(table)),
+              0);
     int wrongMonth = 0, wrongAudit = 0, audited = 0;
     QHash<QString, qint64> last;  // per month, the highest sequence seen
     for (rs.First(); !rs.Eof(); rs.Next()) {
@@ -44,7 +45,8 @@ class DemoEstateTest : public TEngineTest {
       const QDateTime made = rs.Fields(1).AsDateTime();
       if (code.mid(2, 4) != made.toString(QStringLiteral("yyMM"))) ++wrongMonth;
       const qint64 number = DocumentSequenceNumber(code.mid(6));
-      EXPECT_EQ(number, last.value(code.left(6)) + 1) << code.toStdString() << ": the month's sequence has no gap";
+      EXPECT_EQ(number, last.value(code.left(6)) + 1)
+          << code.toStdString() << ": the month's sequence has no gap";
       last[code.left(6)] = number;
       if (rs.Fields(2).IsNull()) continue;
       ++audited;

@@ -6,10 +6,10 @@
 #include <QThread>
 #include <atomic>
 
+#include "bizs/tfarebillset.h"
 #include "bizs/tfarequery.h"
 #include "bizs/treceiptbill.h"
 #include "bizs/treceiptdlset.h"
-#include "bizs/tfarebillset.h"
 #include "bizs/treceiptset.h"
 #include "data/tclock.h"
 #include "data/toperator.h"
@@ -447,10 +447,11 @@ TEST_P(ReceiptTest, DocumentListsRunInCodeOrderThenTime) {
     SCOPED_TRACE(l.Table);
     Db().Execute(QStringLiteral("delete from %1").arg(l.Table));
     for (const auto& r : rows)
-      Db().Execute(QStringLiteral("insert into %1(Id, Code, BillTime)values(:Id, :Code, :BillTime)").arg(l.Table),
-                   {MakeParam("Id", r.Id),
-                    MakeParam("Code", r.Code ? QVariant(QString::fromLatin1(l.Prefix) + r.Code) : QVariant()),
-                    MakeParam("BillTime", r.Made)});
+      Db().Execute(
+          QStringLiteral("insert into %1(Id, Code, BillTime)values(:Id, :Code, :BillTime)").arg(l.Table),
+          {MakeParam("Id", r.Id),
+           MakeParam("Code", r.Code ? QVariant(QString::fromLatin1(l.Prefix) + r.Code) : QVariant()),
+           MakeParam("BillTime", r.Made)});
     EXPECT_EQ(l.List(), expected);
   }
 }

@@ -5,8 +5,8 @@
 #include "bizs/tfaredlset.h"
 #include "bizs/tfarequery.h"
 #include "bizs/tmeterposhareset.h"
-#include "bizs/tmeterposset.h"
 #include "bizs/tmeterpospubset.h"
+#include "bizs/tmeterposset.h"
 #include "bizs/treceiptdlset.h"
 #include "bizs/treceiptset.h"
 #include "data/eylerror.h"
@@ -494,7 +494,8 @@ TEST(ReportTemplate, PrintedBillSumsTheAmountsNotThePrices) {
   rep.AddVariable("u_Operator", "sa");
   rep.AddDataSets({&lines});
   const TRepTemplate t = TRepTemplate::DefaultLayout(rep, TRepTemplate::GroupTitle(1003));
-  const QString text = PlainText(TRepExpander(rep, QDateTime(QDate(2013, 3, 22), QTime(10, 0))).Expand(t.Body).Html);
+  const QString text =
+      PlainText(TRepExpander(rep, QDateTime(QDate(2013, 3, 22), QTime(10, 0))).Expand(t.Body).Html);
   EXPECT_TRUE(text.contains("\n合计 354.72\n")) << text.toStdString();
   EXPECT_FALSE(text.contains("4.05")) << "no sum of the unit prices";
   EXPECT_FALSE(text.contains("262.75")) << "no sum of the areas";
