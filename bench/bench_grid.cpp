@@ -9,7 +9,7 @@
 
 #include "data/tdataexport.h"
 #include "data/tdatatable.h"
-#include "framework/txlsxexport.h"
+#include "data/txlsxexport.h"
 #include "framework/tylgridcx.h"
 
 namespace {

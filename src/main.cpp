@@ -1,7 +1,7 @@
-#include "app/demodatacommand.h"
 #include "app/tstartup.h"
+#include "cli/clicommands.h"
 
 int main(int argc, char* argv[]) {
-  if (WantsDemoData(argc, argv)) return RunDemoData(argc, argv);
+  if (IsCommandLine(argc, argv)) return RunCommandLine(argc, argv);
   return RunYlfms(argc, argv);
 }

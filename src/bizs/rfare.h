@@ -26,6 +26,10 @@ struct RFare {
   QString Notes;
   QVariant FloorFrom;    // generation only: lowest floor of the rooms billed
   QVariant CheckinOnly;  // generation only: true bills only rooms with a resident
+  // Generation only: the first day of the month to bill. Every line then starts on that day, and a
+  // month some selected room is already billed for is refused. Null continues each room after its
+  // latest period billed.
+  QVariant Period;
 
   bool operator==(const RFare&) const = default;
 };

@@ -111,19 +111,16 @@ bool TFareBill::Generate(const RFare& header, QString* message) {
     msg = QStringLiteral("费用项目的收费周期至少为1个月,请先修改费用项目.");
     return false;
   }
-  m_item = item;
-  m_details->SetFareItem(m_item);
-  m_details->SetLoading(false);
-  m_master = header;
-  m_master.Id = 0;
-  // The names shown with the bill are the item's own, whoever made the header.
-  m_master.FareName = m_item.Name;
-  m_master.FarekindId = m_item.KindId;
-  m_master.FarekindName = m_item.KindName;
+  const QDate period = header.Period.isNull() ? QDate() : TDataTable::ToDateTime(header.Period).date();
+  if (!header.Period.isNull() && !period.isValid()) {
+    msg = QStringLiteral("请选择要生成的收费月份.");
+    return false;
+  }
+  const QDateTime periodStart(QDate(period.year(), period.month(), 1), QTime(0, 0));
 
   // The end of the latest period billed per room for this item, over all bills.
   QHash<int, QVariant> lastEnds;
-  {
+  if (!period.isValid()) {
     TRecordSet ends;
     if (ends.Open(QStringLiteral("select RoomId, max(PosDate2) from (faredls d left join farebill b on "
                                  "b.Id=d.MastId) where FareId=:FareId group by RoomId"),
@@ -158,7 +155,6 @@ bool TFareBill::Generate(const RFare& header, QString* message) {
     if (seen.contains(roomId)) continue;
     seen.insert(roomId);
     RFaredl l;
-    l.MastId = m_master.Id;
     l.RoomId = roomId;
     l.RoomName = rooms.Cell(r, cName).toString();
     l.RoomUnitNo = rooms.Cell(r, cUnit).toString();
@@ -166,17 +162,69 @@ bool TFareBill::Generate(const RFare& header, QString* message) {
     l.CommunityName = rooms.Cell(r, cCommunity).toString();
     l.BuildArea = rooms.Cell(r, cBuild);
     l.UseArea = rooms.Cell(r, cUse);
-    l.Price = m_item.Price;
-    const TBillPeriod p = BillPeriod(GenerateStart(lastEnds.value(roomId), today), header.Periods);
+    l.Price = item.Price;
+    const TBillPeriod p = BillPeriod(
+        period.isValid() ? periodStart : GenerateStart(lastEnds.value(roomId), today), header.Periods);
     l.Posdate1 = p.Posdate1;
     l.Posdate2 = p.Posdate2;
     l.Payline = p.Payline;
     lines.append(l);
   }
+  if (period.isValid() && !seen.isEmpty()) {
+    RFareItem cycle = item;
+    cycle.Periods = header.Periods;
+    const QString refusal = BilledPeriodRefusal(cycle, periodStart.date(), seen);
+    if (!refusal.isEmpty()) {
+      msg = refusal;
+      return false;
+    }
+  }
+
+  m_item = item;
+  m_details->SetFareItem(m_item);
+  m_details->SetLoading(false);
+  m_master = header;
+  m_master.Id = 0;
+  // The names shown with the bill are the item's own, whoever made the header.
+  m_master.FareName = m_item.Name;
+  m_master.FarekindId = m_item.KindId;
+  m_master.FarekindName = m_item.KindName;
   m_details->SetAsDatas(lines);  // each line through the line rule
   m_details->SetPaidLines({});
   m_details->First();
   return true;
+}
+
+QString TFareBill::PeriodText(const QDate& periodStart) {
+  return QStringLiteral("%1年%2月").arg(periodStart.year()).arg(periodStart.month(), 2, 10, QLatin1Char('0'));
+}
+
+QString TFareBill::BilledPeriodRefusal(const RFareItem& item, const QDate& periodStart,
+                                       const QSet<int>& rooms) {
+  const QDateTime first(periodStart, QTime(0, 0));
+  const TBillPeriod p = BillPeriod(first, qMax(1, item.Periods));
+  // A stored line overlaps the new period when it starts before the new one ends and ends on or
+  // after its first day.
+  TRecordSet rs;
+  if (rs.Open(QStringLiteral("select d.RoomId, b.Code from faredls d inner join farebill b on b.Id=d.MastId "
+                             "where b.FareId=:FareId and d.Posdate1<:After and d.Posdate2>=:First order by "
+                             "b.Code"),
+              {MakeParam(QStringLiteral("FareId"), item.Id),
+               MakeParam(QStringLiteral("After"), QDateTime(p.Posdate2.date().addDays(1), QTime(0, 0))),
+               MakeParam(QStringLiteral("First"), first)}) < 0)
+    throw EYlError(QStringLiteral("无法读取已收费期间"));
+  QStringList codes;
+  for (int r = 0; r < rs.RecordCount(); ++r) {
+    if (!rooms.isEmpty() && !rooms.contains(rs.Cell(r, 0).toInt())) continue;
+    const QString code = rs.Cell(r, 1).toString();
+    if (!codes.contains(code)) codes << code;
+  }
+  if (codes.isEmpty()) return {};
+  constexpr int Shown = 3;
+  QString bills = QStringList(codes.mid(0, Shown)).join(QStringLiteral("、"));
+  if (codes.size() > Shown) bills += QStringLiteral("等%1张单据").arg(codes.size());
+  return QStringLiteral("%1的%2已经生成过(单据 %3),不能重复生成.")
+      .arg(PeriodText(periodStart), item.Name, bills);
 }
 
 void TFareBill::AddRoomLine(const RRoom& room) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSet>
 
 #include "bizs/rfare.h"
 #include "bizs/tfaredlset.h"
@@ -23,8 +24,16 @@ class TFareBill : public QObject {
   void NewBill();
   // A new unsaved bill from the header the generation dialog made: one line per room selected
   // (each room once), starting the day after the room's latest period billed for the item.
+  // With header.Period set every line starts on that month's first day instead, and a month that
+  // any of the rooms is already billed for with the item is refused, naming the month and the bill.
   // Refused, with message, when the fee item does not exist or its cycle is below one month.
   bool Generate(const RFare& header, QString* message = nullptr);
+  // The refusal of billing the month that starts on periodStart for the rooms (empty: every room)
+  // with the fee item: "" when none of them has a line whose period overlaps the item's cycle from
+  // that day, else a sentence naming the month and the bills that cover it.
+  static QString BilledPeriodRefusal(const RFareItem& item, const QDate& periodStart, const QSet<int>& rooms);
+  // "2027年01月" of the month that starts on periodStart.
+  static QString PeriodText(const QDate& periodStart);
   // Appends a line for the room, starting after its latest period: stored, or on screen.
   void AddRoomLine(const RRoom& room);
 

@@ -163,6 +163,24 @@ void TConfiger::Save() {
   ini.UpdateFile();
 }
 
+void TConfiger::SetConnection(const QString& connectionString) {
+  auto value = [&connectionString](const char* key) {
+    return TDatabase::ConnectionValue(connectionString, QString::fromLatin1(key));
+  };
+  if (value("Provider") == QLatin1String(TDatabase::ServerProvider)) {
+    providerIdx = ServerProvider;
+    mssqlServer = value("Data Source");
+    mssqlPort = value("Port").toInt();
+    mssqlDb = value("Initial Catalog");
+    mssqlUser = value("User ID");
+    mssqlPw = value("Password");
+  } else {
+    providerIdx = FileProvider;
+    defaultCon = false;
+    jetfile = value("Data Source");
+  }
+}
+
 QString TConfiger::ServerConnectionString() const {
   // Joined piece by piece: a second arg() pass would read a "%1" typed into a value as a marker.
   return QStringLiteral("Provider=PostgreSQL;Persist Security Info=False;User ID=") + ConnValue(mssqlUser) +

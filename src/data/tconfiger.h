@@ -66,6 +66,10 @@ class TConfiger {
   // user agrees. Failures show their message and answer false.
   bool ConnectDatabase(TDatabase& db);
 
+  // Takes the provider and its settings from a connection string of either engine: a server string
+  // fills the server fields, a local one chooses its file. Save writes them.
+  void SetConnection(const QString& connectionString);
+
   QString ServerConnectionString() const;
   QString FileConnectionString() const;
   static QString DefaultFileConnectionString(const QString& file);

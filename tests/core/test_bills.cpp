@@ -587,3 +587,53 @@ TEST_P(BillTest, NewBillEmptiesTheBill) {
 }
 
 }  // namespace
+
+namespace {
+
+// Generation for a chosen month: every line starts on the month's first day, and a month that a
+// selected room already has a line of the item for (whole or in part) is refused by name,
+// leaving the bill in memory as it was.
+TEST_P(BillTest, GenerationForAMonthRefusesAMonthAlreadyBilled) {
+  TFareBill bill;
+  QString msg;
+  RFare h = Header(2, 3, {}, 3);  // quarterly, building 3
+  h.Period = Day(2013, 7, 1);
+  ASSERT_TRUE(bill.Generate(h, &msg)) << msg.toStdString();
+  const RFaredls lines = bill.Details()->AsDatas();
+  ASSERT_EQ(lines.size(), 4);
+  for (const RFaredl& l : lines) {
+    EXPECT_EQ(l.Posdate1.toDateTime(), Day(2013, 7, 1));
+    EXPECT_EQ(l.Posdate2.toDateTime(), Day(2013, 9, 30));
+    EXPECT_EQ(l.Payline.toDateTime(), Day(2013, 10, 30));
+  }
+  ASSERT_TRUE(bill.Save(&msg)) << msg.toStdString();
+  const int saved = bill.Master().Id;
+  const QString code = bill.Master().Code;
+
+  const struct {
+    QDateTime Month;
+    QVariant House;
+    bool Refused;
+  } cases[] = {
+      {Day(2013, 7, 1), 3, true},    // the same month
+      {Day(2013, 9, 1), 3, true},    // inside the quarter billed
+      {Day(2013, 5, 1), 3, true},    // a quarter that runs into July
+      {Day(2013, 10, 1), 3, false},  // the next quarter
+      {Day(2013, 7, 1), 4, false},   // rooms not billed yet
+  };
+  for (const auto& c : cases) {
+    RFare next = Header(2, 3, {}, c.House);
+    next.Period = c.Month;
+    TFareBill other;
+    ASSERT_TRUE(other.Load(saved));
+    EXPECT_EQ(other.Generate(next, &msg), !c.Refused) << c.Month.toString().toStdString();
+    if (c.Refused) {
+      EXPECT_TRUE(msg.contains(TFareBill::PeriodText(c.Month.date()))) << msg.toStdString();
+      EXPECT_TRUE(msg.contains(code)) << msg.toStdString();
+      EXPECT_EQ(other.Master().Id, saved) << "a refusal leaves the bill shown as it was";
+    }
+  }
+  EXPECT_EQ(TFareBill::PeriodText(QDate(2027, 1, 1)), QStringLiteral("2027年01月"));
+}
+
+}  // namespace

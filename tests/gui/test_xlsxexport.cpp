@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 
 #include "data/eylerror.h"
-#include "framework/txlsxexport.h"
+#include "data/txlsxexport.h"
 #include "framework/tyldbgrid.h"
 #include "framework/tylgridcx.h"
 #include "gridfixture.h"

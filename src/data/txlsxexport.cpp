@@ -1,4 +1,4 @@
-#include "framework/txlsxexport.h"
+#include "data/txlsxexport.h"
 
 #include <xlsxwriter.h>
 
