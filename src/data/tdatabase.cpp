@@ -12,6 +12,7 @@
 #include "data/tclock.h"
 #include "data/terrorlog.h"
 #include "data/trecordset.h"
+#include "data/tschemaupgrade.h"
 
 namespace {
 
@@ -147,27 +148,46 @@ bool TDatabase::Connect(const QString& connectionString) {
   const QHash<QString, QString> kv = ParseConnectionString(connectionString);
   const QString provider = kv.value(QStringLiteral("provider"));
   QString error;
-  QString refusal;  // a local file that must not be opened, with the plain reason
+  QString refusal;       // a local file that must not be opened, with the plain reason
+  bool ownFile = false;  // a local file of this program (or created now): it may change its journal
   if (provider.compare(QLatin1String(LocalProvider), Qt::CaseInsensitive) == 0) {
     m_engine = TSqlEngine::SQLite;
     const QString file = kv.value(QStringLiteral("data source"));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     db.setDatabaseName(file);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    const QString writeOptions = QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000");
+    bool existing = false;
     if (file.isEmpty()) {
       error = QStringLiteral("未指定数据库文件");
     } else if (QFileInfo::exists(file)) {
       // A file that is no database is never opened for writing: SQLite would take an empty one
       // as a new database and the schema would be written into whatever it is.
       refusal = LocalFileDamage(file);
+      existing = true;
     } else if (!CreateOwnerOnlyFile(file)) {
       error = QStringLiteral("无法创建数据库文件 %1").arg(file);
     }
+    // An existing file is first looked at read-only: another program's database and one of a
+    // newer version stay read-only, so the caller refuses them with not a byte changed (its
+    // journal mode included). Only this program's files and files without tables are reopened
+    // for writing.
+    db.setConnectOptions(existing ? writeOptions + QStringLiteral(";QSQLITE_OPEN_READONLY") : writeOptions);
     if (error.isEmpty() && refusal.isEmpty()) {
       if (!db.open())
         error = DriverMessage(db.lastError());
       else
         refusal = CheckLocalIntegrity(file);
+    }
+    if (error.isEmpty() && refusal.isEmpty() && existing) {
+      const TLocalFileKind kind = LocalFileKind();
+      ownFile = kind == TLocalFileKind::Own;
+      if (kind != TLocalFileKind::Refused) {
+        db.close();
+        db.setConnectOptions(writeOptions);
+        if (!db.open()) error = DriverMessage(db.lastError());
+      }
+    } else {
+      ownFile = true;  // created here
     }
   } else if (provider.compare(QLatin1String(ServerProvider), Qt::CaseInsensitive) == 0) {
     m_engine = TSqlEngine::PostgreSQL;
@@ -199,14 +219,36 @@ bool TDatabase::Connect(const QString& connectionString) {
   if (m_engine == TSqlEngine::SQLite) {
     QSqlQuery q(Connection());
     q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
-    // Readers no longer block a writer's commit in write-ahead-log mode, so two programs can
-    // work on one local file. The mode stays with the file.
-    q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    if (ownFile) UseWriteAheadLog();
   } else {
     QSqlQuery q(Connection());
     q.exec(QStringLiteral("SET client_min_messages TO warning"));
   }
   return true;
+}
+
+void TDatabase::UseWriteAheadLog() {
+  if (m_engine != TSqlEngine::SQLite || !IsConnected()) return;
+  // Readers no longer block a writer's commit in write-ahead-log mode, so two programs can
+  // work on one local file. The mode stays with the file.
+  QSqlQuery q(Connection());
+  q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+}
+
+TDatabase::TLocalFileKind TDatabase::LocalFileKind() {
+  QSqlQuery q(Connection());
+  QStringList tables;
+  if (q.exec(QStringLiteral("select lower(name) from sqlite_master where type='table'")))
+    while (q.next()) tables.append(q.value(0).toString());
+  q.finish();
+  if (tables.isEmpty()) return TLocalFileKind::Empty;
+  if (!tables.contains(QLatin1String("operator"))) return TLocalFileKind::Refused;
+  if (!tables.contains(QLatin1String("schemaversion"))) return TLocalFileKind::Own;
+  if (!q.exec(QStringLiteral("select Version from schemaversion where Id=1")) || !q.next())
+    return TLocalFileKind::Own;
+  const int version = q.value(0).toInt();
+  q.finish();
+  return version > TSchemaUpgrade::ProgramVersion() ? TLocalFileKind::Refused : TLocalFileKind::Own;
 }
 
 bool TDatabase::CreateOwnerOnlyFile(const QString& file) {

@@ -30,9 +30,13 @@ class TDatabase {
   // Closes, sets the string, opens. A failure shows "连接时失败,提示如下:\r\n%s" and answers false.
   // A local file is checked first: one that is empty or no database is refused with a plain
   // message and left untouched; a missing one is created readable by its owner only; a quick
-  // integrity check runs on every open and warns when pages are damaged. The local file runs in
-  // write-ahead-log mode.
+  // integrity check runs on every open and warns when pages are damaged. An existing file is
+  // examined read-only and stays read-only when it is another program's database or one of a newer
+  // version (the caller refuses it unchanged). This program's files run in write-ahead-log mode.
   bool Connect(const QString& connectionString);
+  // Switches the local file to write-ahead-log mode (after its tables were created); nothing on a
+  // server.
+  void UseWriteAheadLog();
   // Creates an empty file readable and writable by its owner only (database files, backups);
   // false when it exists already or its folder does not.
   static bool CreateOwnerOnlyFile(const QString& file);
@@ -93,6 +97,10 @@ class TDatabase {
   void EnsureOpen();
   QVariant BindValue(const QVariant& v) const;
   bool Preparable(const TTranslatedSql& t) const;
+  enum class TLocalFileKind { Own, Empty, Refused };
+  // What the open local file is: this program's (of its version or older), without tables, or
+  // another program's or of a newer version.
+  TLocalFileKind LocalFileKind();
   // Runs SQLite's quick check on the open file: answers the refusal text when the file does not
   // read at all; warns (and answers empty) when damaged pages were found.
   QString CheckLocalIntegrity(const QString& file);

@@ -176,4 +176,6 @@ void TSchema::Create(TDatabase& db) {
               MakeParam("Menus", TDesktop::DefaultText())});
   tx.Commit();
   db.ClearStatementCache();
+  // A file opened without tables was left in its journal mode until now.
+  db.UseWriteAheadLog();
 }

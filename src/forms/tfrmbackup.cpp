@@ -149,8 +149,8 @@ void TFrmBackup::Backup() {
   const QString file = AskFile(true);
   if (file.isEmpty()) return;
   try {
-    TBackupProgress progress(this, QStringLiteral("正在备份数据,请稍候..."));
-    TDbBackup::BackupDatabase(file, progress.Callback());
+    TBackupProgress progress(this, QStringLiteral("正在备份数据,请稍候..."), QStringLiteral("取消"));
+    TDbBackup::BackupDatabase(file, progress);
   } catch (const EYlError& e) {
     ShowInfo(e.Message());
     return;
@@ -164,8 +164,8 @@ void TFrmBackup::Restore() {
   if (!ConfirmWarning(QStringLiteral("\r\n您确定要进行数据恢复操作吗?\t"))) return;
   QString kept;
   try {
-    TBackupProgress progress(this, QStringLiteral("正在恢复数据,请稍候..."));
-    kept = TDbBackup::RestoreDatabase(file, progress.Callback());
+    TBackupProgress progress(this, QStringLiteral("正在恢复数据,请稍候..."), QStringLiteral("取消"));
+    kept = TDbBackup::RestoreDatabase(file, progress);
   } catch (const EYlError& e) {
     ShowInfo(e.Message());
     return;

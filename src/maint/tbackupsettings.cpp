@@ -59,13 +59,14 @@ QString TBackupSettings::AutoFileName(const QDate& day) const {
   return Folder() + QStringLiteral("bak%1.bak").arg(day.toString(QStringLiteral("yyyyMMdd")));
 }
 
-QString AutoBackup() {
+QString AutoBackup(TBackupMonitor* monitor) {
   const QDate today = BusinessToday();
   try {
     TBackupSettings settings;
     if (!settings.Load() || !TBackupSettings::PlanDue(settings.TypeId, today)) return {};
     const QString file = settings.AutoFileName(today);
-    TDbBackup::BackupDatabase(file);
+    TBackupMonitor inPlace;
+    TDbBackup::BackupDatabase(file, monitor ? *monitor : inPlace);
     return file;
   } catch (const EYlError& e) {
     ShowInfo(e.Message());

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+class TBackupMonitor;
+
 // The backup plan and folder of table [backup], and the automatic backup they call for.
 class TBackupSettings {
  public:
@@ -28,5 +30,6 @@ class TBackupSettings {
 
 // The backup when the program closes: reads the settings and, when the plan calls for it on the
 // business clock's day, backs up to the day's file (a second backup that day replaces it). Any
-// failure is shown with its text; answers the file written, or "" when none was.
-QString AutoBackup();
+// failure is shown with its text; answers the file written, or "" when none was. The monitor, when
+// given, shows the progress, may run the copy on a thread of its own and may cancel it.
+QString AutoBackup(TBackupMonitor* monitor = nullptr);

@@ -3,14 +3,18 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QThread>
 
 #include "data/eylerror.h"
 #include "data/tclock.h"
+#include "data/tconfiger.h"
 #include "data/tdatabase.h"
+#include "data/trecordset.h"
 #include "maint/tbackupsettings.h"
 #include "maint/tdbbackup.h"
 #include "maintfixture.h"
@@ -37,7 +41,8 @@ class BackupTest : public MaintFixture {
   }
   // The backup files of the home folder (the error log lives there too).
   QStringList BackupFiles() const {
-    return QDir(Home()).entryList({QStringLiteral("*.bak"), QStringLiteral("*.tmp")}, QDir::Files, QDir::Name);
+    return QDir(Home()).entryList({QStringLiteral("*.bak"), QStringLiteral("*.tmp")}, QDir::Files,
+                                  QDir::Name);
   }
   // Runs pg_dump of another schema with this connection's server and user.
   void DumpSchema(const QString& schema, const QString& file) {
@@ -236,6 +241,7 @@ TEST_P(BackupTest, RestoreFailingMidwayLeavesTheDataUnchanged) {
     bool currentKept = false;
     int steps = 0;
     const auto stopMidway = [&](qint64 done, qint64 total) {
+      if (done < 0) return true;  // a file being checked
       if (!currentKept) {
         currentKept = done == total;
         return true;
@@ -283,6 +289,240 @@ TEST_P(BackupTest, UniqueNamesNeverReplaceAFile) {
   const QString b = TDbBackup::UniqueFileName(Home(), "bak20261212_clear");
   EXPECT_NE(a, b);
   EXPECT_TRUE(b.endsWith(QLatin1String("bak20261212_clear_2.bak")));
+}
+
+// Another program's connection to the open local file (SQLite only).
+class TOtherConnection {
+ public:
+  explicit TOtherConnection(const QString& file) {
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    m_db.setDatabaseName(file);
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    m_ok = m_db.open();
+  }
+  ~TOtherConnection() {
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_name);
+  }
+  bool Ok() const { return m_ok; }
+  bool Exec(const QString& sql) {
+    QSqlQuery q(m_db);
+    return q.exec(sql);
+  }
+
+ private:
+  QString m_name = QStringLiteral("other-program");
+  QSqlDatabase m_db;
+  bool m_ok = false;
+};
+
+class TLockWait {
+ public:
+  explicit TLockWait(int ms) : m_old(TDbBackup::SetLockWait(ms)) {}
+  ~TLockWait() { TDbBackup::SetLockWait(m_old); }
+
+ private:
+  int m_old;
+};
+
+TEST_P(BackupTest, RestoreGivesUpOnAnotherProgramsWriteLockAndCanBeCancelledWhileWaiting) {
+  if (IsPg()) GTEST_SKIP() << "a write lock on the local file";
+  FillEveryTable();
+  const QString file = File("lock.bak");
+  TDbBackup::BackupDatabase(file);
+  Db().Execute("delete from rooms");
+  const QString before = Fingerprint();
+
+  TOtherConnection other(Db().GetDataSource());
+  ASSERT_TRUE(other.Ok());
+  ASSERT_TRUE(other.Exec("begin immediate"));
+  ASSERT_TRUE(other.Exec("insert into community(Id,Name)values(50,'另一个程序')"));
+  {
+    TLockWait wait(400);
+    QElapsedTimer clock;
+    clock.start();
+    try {
+      TDbBackup::RestoreDatabase(file);
+      ADD_FAILURE() << "restored over a write lock";
+    } catch (const EBackupCancelled&) {
+      ADD_FAILURE() << "nobody cancelled";
+    } catch (const EYlError& e) {
+      EXPECT_TRUE(e.Message().contains(QStringLiteral("另一个程序正在使用数据文件")))
+          << e.Message().toStdString();
+      EXPECT_TRUE(e.Message().contains(QStringLiteral("数据未作任何改变"))) << e.Message().toStdString();
+    }
+    EXPECT_LT(clock.elapsed(), 5000);
+  }
+  EXPECT_EQ(Fingerprint(), before);
+
+  // Waiting reports, so a cancel is honoured long before the wait runs out.
+  {
+    TLockWait wait(60000);
+    QElapsedTimer clock;
+    clock.start();
+    // Cancels on the third report while the restore waits for the lock.
+    class TCancelWhileWaiting : public TBackupMonitor {
+     public:
+      void Stage(const QString& text, bool) override { m_stage = text; }
+      bool Report(qint64, qint64) override {
+        if (m_stage.contains(QStringLiteral("等待"))) ++Waits;
+        return Waits < 3;
+      }
+      int Waits = 0;
+
+     private:
+      QString m_stage;
+    } monitor;
+    const QStringList filesBefore = BackupFiles();
+    EXPECT_THROW(TDbBackup::RestoreDatabase(file, monitor), EBackupCancelled);
+    EXPECT_EQ(monitor.Waits, 3);
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_EQ(BackupFiles(), filesBefore) << "a cancelled restore keeps no copy and no temporary file";
+  }
+  EXPECT_EQ(Fingerprint(), before);
+
+  // Once the other program commits, the restore goes through.
+  ASSERT_TRUE(other.Exec("commit"));
+  TDbBackup::RestoreDatabase(file);
+  EXPECT_EQ(Count("community"), 1) << "the other program's row went with the data it replaced";
+  EXPECT_GT(Count("rooms"), 0);
+}
+
+TEST_P(BackupTest, BackupFinishesWhileAnotherWorkstationKeepsSaving) {
+  AddLargeRow();
+  const int communities = Count("community");
+  TDatabase peer;
+  ASSERT_TRUE(ConnectPeer(peer));
+  int reports = 0;
+  int id = 100;
+  // Every step of the copy sees another save by the other workstation.
+  const auto saveBetweenSteps = [&](qint64, qint64) {
+    peer.Execute(QStringLiteral("insert into community(Id,Name)values(:Id,'并发')"), {MakeParam("Id", ++id)});
+    return ++reports < 2000;
+  };
+  const QString file = File("busy.bak");
+  TDbBackup::BackupDatabase(file, saveBetweenSteps);
+  EXPECT_LT(reports, 2000) << "the copy had to start again";
+  EXPECT_GT(id, 100) << "the other workstation saved while the copy ran";
+  EXPECT_EQ(TDbBackup::CheckFile(file), QString());
+
+  // The backup holds the data of one moment: the saves before it, in order, none missing. The
+  // local copy's moment is its start; pg_dump's is when it has connected.
+  peer.SetConnected(false);
+  TDbBackup::RestoreDatabase(file);
+  const int saved = Count("community") - communities;
+  if (!IsPg()) {
+    EXPECT_EQ(saved, 0);
+  }
+  EXPECT_LE(saved, id - 100);
+  TRecordSet rs;
+  rs.Open("select coalesce(max(Id), 100) from community where Id > 100");
+  EXPECT_EQ(rs.Fields(0).AsInteger(), 100 + saved) << "a gap: the copy mixed two moments";
+}
+
+TEST_P(BackupTest, BackupWithAnotherPageSizeIsRestored) {
+  if (IsPg()) GTEST_SKIP() << "page sizes are a property of the local file";
+  FillEveryTable();
+  AddLargeRow();
+  const QString before = Fingerprint();
+  const QString file = File("pages.bak");
+  TDbBackup::BackupDatabase(file);
+  const auto pragma = [](const QString& name, const QString& sql) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("pages"));
+    db.setDatabaseName(name);
+    QVariant v;
+    if (db.open()) {
+      QSqlQuery q(db);
+      for (const QString& s : sql.split(u';', Qt::SkipEmptyParts)) q.exec(s);
+      if (q.next()) v = q.value(0);
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("pages"));
+    return v;
+  };
+  // As another installation with larger pages would have written it.
+  EXPECT_EQ(pragma(file, "pragma page_size=8192;vacuum;pragma page_size").toInt(), 8192);
+  EXPECT_EQ(TDbBackup::CheckFile(file), QString());
+  QSqlQuery live(Db().Connection());
+  ASSERT_TRUE(live.exec("pragma page_size") && live.next());
+  const int livePageSize = live.value(0).toInt();
+  live.finish();
+  ASSERT_NE(livePageSize, 8192);
+
+  Db().Execute("delete from rooms");
+  Db().Execute("delete from report");
+  TDbBackup::RestoreDatabase(file);
+  EXPECT_EQ(Fingerprint(), before);
+  ASSERT_TRUE(live.exec("pragma page_size") && live.next());
+  EXPECT_EQ(live.value(0).toInt(), livePageSize);
+  live.finish();
+  ASSERT_TRUE(live.exec("pragma journal_mode") && live.next());
+  EXPECT_EQ(live.value(0).toString(), QStringLiteral("wal"));
+  live.finish();
+  EXPECT_EQ(QDir(QFileInfo(Db().GetDataSource()).absolutePath()).entryList({"*.tmp", "*.lock"}),
+            QStringList())
+      << "the converted copy is gone";
+}
+
+// Runs only as the second process of the test below: starts a backup of the file named in
+// YLFMS_CHILD_DB to YLFMS_CHILD_TARGET and stays in its first step until it is killed.
+TEST(BackupChild, StaysInTheMiddleOfABackup) {
+  const QString db = qEnvironmentVariable("YLFMS_CHILD_DB");
+  if (db.isEmpty()) GTEST_SKIP() << "the second process of TemporaryFilesOfKilledBackupsAreRemoved";
+  TScriptedResponder msgs;
+  TDataLayer layer;
+  ASSERT_TRUE(TheDatabase().Connect(TConfiger::DefaultFileConnectionString(db)));
+  TDbBackup::BackupDatabase(qEnvironmentVariable("YLFMS_CHILD_TARGET"), [](qint64, qint64) {
+    QThread::sleep(120);
+    return false;
+  });
+}
+
+TEST_P(BackupTest, TemporaryFilesOfKilledBackupsAreRemovedButNotThoseOfRunningOnes) {
+  if (IsPg()) GTEST_SKIP() << "the temporary files are the same on both engines; one run suffices";
+  AddLargeRow();
+  const QString target = File("child.bak");
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("YLFMS_CHILD_DB", Db().GetDataSource());
+  env.insert("YLFMS_CHILD_TARGET", target);
+  child.setProcessEnvironment(env);
+  child.start(QCoreApplication::applicationFilePath(),
+              {"--gtest_filter=BackupChild.StaysInTheMiddleOfABackup"});
+  ASSERT_TRUE(child.waitForStarted());
+  const QDir home(Home());
+  const QStringList pattern{"child.bak.ylfms-*.tmp"};
+  QElapsedTimer clock;
+  clock.start();
+  while (home.entryList(pattern).isEmpty() && clock.elapsed() < 30000) QThread::msleep(20);
+  const QStringList temps = home.entryList(pattern);
+  ASSERT_EQ(temps.size(), 1) << child.readAllStandardOutput().toStdString();
+  const QString temp = home.filePath(temps.constFirst());
+  ASSERT_TRUE(QFileInfo::exists(temp + ".lock"));
+
+  // Files that only look alike are someone else's.
+  const QStringList others{"child.bak.ylfms-1234.tmp", "notes.tmp", "x.bak.a1b2c3.tmp",
+                           "y.ylfms-0123abcd.tmp.txt", "z.ylfms-0123ABCD.tmp"};
+  for (const QString& name : others) Write(home.filePath(name), "someone else's");
+
+  EXPECT_EQ(TDbBackup::RemoveStaleTemporaryFiles(Home()), QStringList())
+      << "the running backup holds its lock";
+  EXPECT_TRUE(QFileInfo::exists(temp));
+
+  child.kill();
+  ASSERT_TRUE(child.waitForFinished());
+  EXPECT_TRUE(QFileInfo::exists(temp)) << "a killed backup leaves its temporary file";
+
+  // The next backup clears it away, and nothing else.
+  TDbBackup::BackupDatabase(File("next.bak"));
+  EXPECT_FALSE(QFileInfo::exists(temp));
+  EXPECT_FALSE(QFileInfo::exists(temp + ".lock"));
+  EXPECT_FALSE(QFileInfo::exists(target)) << "the killed backup wrote no target";
+  for (const QString& name : others)
+    EXPECT_TRUE(QFileInfo::exists(home.filePath(name))) << name.toStdString();
+  EXPECT_EQ(TDbBackup::CheckFile(File("next.bak")), QString());
 }
 
 }  // namespace

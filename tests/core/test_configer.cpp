@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -428,13 +431,21 @@ TEST(Configer, ConnectUpgradesAnOlderDatabaseAndRefusesANewerOne) {
   EXPECT_FALSE(db.IsConnected());
   EXPECT_TRUE(msgs.LastText().contains(QStringLiteral("较新版本"))) << msgs.LastText().toStdString();
 
-  // Back to a first-release file: no version table, no unique codes.
+  // Back to a first-release file: no version table, no unique codes. (The program opens the
+  // newer file read-only, so another connection edits it.)
   msgs.Clear();
-  ASSERT_TRUE(db.Connect(TConfiger::DefaultFileConnectionString(DefaultDatabaseFile())));
-  db.Execute("drop table schemaversion");
-  db.Execute("drop index ux_receipt_code");
-  db.Execute("insert into receipt(Id, Code)values(1, 'FK13030001')");
-  db.SetConnected(false);
+  {
+    QSqlDatabase raw = QSqlDatabase::addDatabase("QSQLITE", "first-release");
+    raw.setDatabaseName(DefaultDatabaseFile());
+    ASSERT_TRUE(raw.open());
+    QSqlQuery q(raw);
+    for (const char* sql : {"drop table schemaversion", "drop index ux_receipt_code",
+                            "insert into receipt(Id, Code)values(1, 'FK13030001')"})
+      ASSERT_TRUE(q.exec(QString::fromLatin1(sql))) << sql;
+    q.finish();
+    raw.close();
+  }
+  QSqlDatabase::removeDatabase("first-release");
   ASSERT_TRUE(cfg.ConnectDatabase(db)) << msgs.LastText().toStdString();
   EXPECT_TRUE(msgs.Shown().isEmpty());
   EXPECT_EQ(TSchemaUpgrade::DatabaseVersion(db), TSchemaUpgrade::ProgramVersion());

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QList>
 #include <QPointer>
 #include <QTimer>
@@ -48,4 +52,14 @@ inline void Shot(QWidget* w, const QString& name) {
   if (dir.isEmpty() || !w) return;
   QDir().mkpath(dir);
   w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+// Types a full file name into a file dialog and presses OK: the typed name is taken as it is,
+// without waiting for the dialog to read the folder.
+inline void ChooseFile(QFileDialog* d, const QString& file) {
+  auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  ASSERT_NE(name, nullptr);
+  name->setText(file);
+  static_cast<QDialog*>(d)->accept();
+  EXPECT_FALSE(d->isVisible());
 }

@@ -10,7 +10,6 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "framework/tmall.h"
 #include "data/toperator.h"
 #include "data/trecordset.h"
 #include "forms/maintscreens.h"
@@ -21,6 +20,7 @@
 #include "forms/ttooleditorfrm.h"
 #include "forms/ttoolsfrm.h"
 #include "framework/commandguard.h"
+#include "framework/tmall.h"
 #include "framework/tyledit.h"
 #include "guitools.h"
 #include "maint/tbackupsettings.h"
@@ -55,16 +55,6 @@ class MaintFrmsTest : public TGuiDbTest {
  private:
   QTemporaryDir m_home;
 };
-
-// Types a full file name into a file dialog and presses OK: the typed name is taken as it is,
-// without waiting for the dialog to read the folder.
-void ChooseFile(QFileDialog* d, const QString& file) {
-  auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-  ASSERT_NE(name, nullptr);
-  name->setText(file);
-  static_cast<QDialog*>(d)->accept();
-  EXPECT_FALSE(d->isVisible());
-}
 
 void Fill(TOperatorEditorFrm* e, const QString& login, const QString& p1, const QString& p2,
           const QString& name) {
