@@ -177,8 +177,9 @@ TWriterCounts WriteBare(const TOptions& o, QTextStream& ack) {
           scalar(QStringLiteral("select coalesce(max(Code), '') from receipt where Code like 'FK%1%'")
                      .arg(month))
               .toString();
-      const QString code = QStringLiteral("FK%1%2").arg(month).arg(
-          last.isEmpty() ? 1 : last.right(4).toInt() + 1, 4, 10, QLatin1Char('0'));
+      const QString stem = QStringLiteral("FK") + month;
+      const QString code =
+          stem + DocumentSequenceText(last.isEmpty() ? 1 : DocumentSequenceNumber(last.mid(stem.size())) + 1);
       QSqlQuery m(db);
       m.prepare(
           QStringLiteral("insert into receipt(Code, RoomId, Farefund, Billman, Id)values(?, ?, ?, ?, ?)"));

@@ -55,7 +55,8 @@ QString TDocumentRules::WithdrawRefusal() {
 bool TDocumentRules::SetAudit(int id, bool audit, const QString& operatorLogin, QString* checkman,
                               QVariant* checkTime, QString* message) const {
   TDatabase& db = TheDatabase();
-  const QString newCheckman = audit ? operatorLogin : QString();
+  // A withdrawn audit leaves empty text, not null: a null text would bind as a null column.
+  const QString newCheckman = audit ? operatorLogin : QString(QLatin1String(""));
   const QVariant newTime = audit ? QVariant(db.ServerNow()) : QVariant();
   const QString sql = audit ? QStringLiteral(
                                   "update %1 set Checkman=:Checkman, CheckTime=:CheckTime where Id=:Id and "

@@ -4,7 +4,7 @@
 #include "data/tqueryset.h"
 
 // The list of fee bills with their fee item, charging method, community and building names, in
-// key order, restricted by its filter object.
+// the order of their codes (then making time), restricted by its filter object.
 class TFareBillSet : public TQuerySet {
   Q_OBJECT
 
@@ -13,7 +13,7 @@ class TFareBillSet : public TQuerySet {
       "select b.*, m.Name as CommunityName, h.Name as HouseName, a.Name as FareName, a.Periods, k.Name as "
       "KindName  from ((((farebill b left join community m on m.Id=b.CommunityId)  left join houses h on "
       "h.Id=b.HouseId)  left join fareitems a on a.Id=b.FareId)  left join farekinds k on k.Id=a.KindId)  "
-      "%where order by b.Id";
+      "%where order by coalesce(b.Code, ''), b.BillTime, b.Id";
 
   explicit TFareBillSet(QObject* owner = nullptr);
 

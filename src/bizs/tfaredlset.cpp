@@ -21,7 +21,7 @@ TFaredlSet::TFaredlSet(QObject* owner) : TYlClientDataSet(owner) {
   AddField(TFieldKind::Float, QStringLiteral("BuildArea"), true, QStringLiteral("建筑面积"));
   AddField(TFieldKind::Float, QStringLiteral("UseArea"), true, QStringLiteral("使用面积"));
   AddField(TFieldKind::Float, QStringLiteral("Price"), true, QStringLiteral("单价"));
-  AddField(TFieldKind::Float, QStringLiteral("Fund"), true, QStringLiteral("应交费用"));
+  AddField(TFieldKind::Float, QStringLiteral("Fund"), true, QStringLiteral("应交费用")).Money = true;
   AddField(TFieldKind::DateTime, QStringLiteral("Posdate1"), true, QStringLiteral("起收日期"));
   AddField(TFieldKind::DateTime, QStringLiteral("Posdate2"), true, QStringLiteral("截止日期"));
   AddField(TFieldKind::DateTime, QStringLiteral("Payline"), true, QStringLiteral("缴费期限"));

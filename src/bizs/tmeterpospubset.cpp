@@ -20,7 +20,7 @@ const TRecordDesc<RMeterpos>& TMeterpospubSet::Desc() {
     d.Real(&RMeterpos::ThePos, "ThePos", "本次抄表");
     d.Real(&RMeterpos::UsePos, "UsePos", "本期用量");
     d.Real(&RMeterpos::Price, "Price", "单价");
-    d.Real(&RMeterpos::Fund, "Fund", "金额");
+    d.Real(&RMeterpos::Fund, "Fund", "金额").Money();
     d.Text(&RMeterpos::Readman, "Readman", 30, "抄表人").Width(70);
     d.Date(&RMeterpos::ReadTime, "ReadTime", "抄表时间").Width(90);
     return d;

@@ -76,5 +76,9 @@ int TReceiptSet::Open() {
       "x.RoomId=r.Id))  left join sales a on a.Id=(select max(y.Id) from sales y where y.RoomId=r.Id))  "
       "%where ");
   const QString cond = m_where->Condition();
-  return TQuerySet::Open(TCustomWhere::ApplyWhere(base, cond, QStringLiteral(" %where ")), m_where->Params());
+  // Receipts in the order of their codes (a month's codes in the order they were given), making
+  // time after; a missing code sorts first on both engines.
+  return TQuerySet::Open(TCustomWhere::ApplyWhere(base, cond, QStringLiteral(" %where ")) +
+                             QStringLiteral(" order by coalesce(t.Code, ''), t.BillTime, t.Id"),
+                         m_where->Params());
 }

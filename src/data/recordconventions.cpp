@@ -214,6 +214,39 @@ bool DeleteDocument(const TDocumentStatements& doc, int key, const std::function
   return true;
 }
 
+namespace {
+
+// The extended form: "9999", a digit d, then d + 5 digits of the number itself.
+constexpr int ShortDigits = 4;
+constexpr qint64 ShortLast = 9999;
+constexpr int LongestDigits = 14;
+const QString LongMark = QStringLiteral("9999");
+
+}  // namespace
+
+QString DocumentSequenceText(qint64 n) {
+  if (n < 1) return {};
+  if (n <= ShortLast) return QStringLiteral("%1").arg(n, ShortDigits, 10, QLatin1Char('0'));
+  const QString digits = QString::number(n);
+  if (digits.size() > LongestDigits) return {};
+  return LongMark + QString::number(digits.size() - (ShortDigits + 1)) + digits;
+}
+
+qint64 DocumentSequenceNumber(const QString& text) {
+  auto allDigits = [](QStringView s) {
+    return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+  };
+  if (!allDigits(text)) return 0;
+  if (text.size() == ShortDigits) return text.toLongLong();
+  // Only the form DocumentSequenceText writes counts: a number of exactly the announced length
+  // with no leading zero, above 9999. Anything else would not sort where its number belongs.
+  if (text.size() < ShortDigits + 1 + ShortDigits + 1 || !text.startsWith(LongMark)) return 0;
+  const QStringView digits = QStringView(text).mid(ShortDigits + 1);
+  if (digits.size() != text.at(ShortDigits).digitValue() + ShortDigits + 1 || digits.front() == u'0')
+    return 0;
+  return digits.toLongLong();
+}
+
 QString NextCode(const QString& table, const QString& prefix) {
   // The month comes from the server's clock for both the search and the code, so workstations
   // whose clocks differ from the server's continue one sequence.
@@ -226,20 +259,21 @@ QString NextCode(const QString& table, const QString& prefix) {
   const QString sql =
       QStringLiteral("select max(Code) from %1 where Code>=:Low and Code<=:High and Code like :Stem")
           .arg(table);
-  if (rs.Open(sql, {MakeParam(QStringLiteral("Low"), stem),
-                    MakeParam(QStringLiteral("High"), stem + QStringLiteral("9999")),
+  const QString highest = LongMark + QString::number(9) + QString(LongestDigits, u'9');
+  if (rs.Open(sql, {MakeParam(QStringLiteral("Low"), stem), MakeParam(QStringLiteral("High"), stem + highest),
                     MakeParam(QStringLiteral("Stem"), stem + u'%')}) < 0)
     throw EYlError(QStringLiteral("无法读取单据编号"));
   const QString last = rs.IsEmpty() ? QString() : rs.Fields(0).AsString();
-  int sequence = 1;
+  qint64 sequence = 1;
   if (!last.isEmpty()) {
-    bool ok = false;
-    sequence = last.right(4).toInt(&ok) + 1;
-    if (!ok) throw EYlError(QStringLiteral("'%1' 不是有效的整数值").arg(last.right(4)));
-    // Five digits would no longer sort after the month's four-digit codes and repeat them.
-    if (sequence > 9999) throw EYlError(QStringLiteral("本月的单据编号已用完(%1%2)").arg(prefix, month));
+    const QString text = last.mid(stem.size());
+    const qint64 number = DocumentSequenceNumber(text);
+    if (number < 1) throw EYlError(QStringLiteral("'%1' 不是有效的整数值").arg(text));
+    sequence = number + 1;
   }
-  return prefix + month + QStringLiteral("%1").arg(sequence, 4, 10, QLatin1Char('0'));
+  const QString text = DocumentSequenceText(sequence);
+  if (text.isEmpty()) throw EYlError(QStringLiteral("本月的单据编号已用完(%1%2)").arg(prefix, month));
+  return stem + text;
 }
 
 int PriorId(const QString& table, int id) {

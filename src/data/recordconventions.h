@@ -75,9 +75,18 @@ bool SaveDocument(const TDocumentStatements& doc, TDocumentBinding& binding, QSt
 // transaction to lock and check what the delete depends on; it refuses by raising.
 bool DeleteDocument(const TDocumentStatements& doc, int key, const std::function<void()>& guard = {});
 
-// The next document code: prefix, yymm of the database server's clock, four-digit sequence
-// ("FK13030003"). Raises EYlError when the month's sequence is used up or not numeric.
+// The next document code: prefix, yymm of the database server's clock, the month's sequence text
+// ("FK13030003"). Raises EYlError when the highest code of the month has no sequence text.
 QString NextCode(const QString& table, const QString& prefix);
+
+// The sequence text of a month's n-th document (n >= 1): four digits up to 9999; beyond, "9999",
+// one digit telling how many digits follow beyond five, and the number ("9999010000" for 10000,
+// "99991123456" for 123456). Compared as text, the codes of a month keep their numeric order on
+// every engine and collation, and the four-digit codes stay as they are. Empty beyond the
+// longest form (fourteen digits).
+QString DocumentSequenceText(qint64 n);
+// The number of a sequence text in that form; 0 when the text is not one.
+qint64 DocumentSequenceNumber(const QString& text);
 
 // Neighbouring and latest keys of a document table; 0 when there is none.
 int PriorId(const QString& table, int id);

@@ -226,18 +226,3 @@ QString TSqlDialect::DateLiteral(const QDate& date, TSqlEngine engine) {
   const QString d = date.toString(QStringLiteral("yyyy-MM-dd"));
   return engine == TSqlEngine::SQLite ? u'\'' + d + QStringLiteral(" 00:00:00'") : u'\'' + d + u'\'';
 }
-
-QString TSqlDialect::QuoteText(const QString& text) {
-  QString s = text;
-  s.replace(u'\'', QStringLiteral("''"));
-  return s;
-}
-
-QString TSqlDialect::LikeContains(const QString& text) {
-  QString s = text;
-  s.replace(u'\\', QStringLiteral("\\\\"));
-  s.replace(u'%', QStringLiteral("\\%"));
-  s.replace(u'_', QStringLiteral("\\_"));
-  s.replace(u'\'', QStringLiteral("''"));
-  return QStringLiteral("'%") + s + QStringLiteral("%' escape '\\'");
-}

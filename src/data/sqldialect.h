@@ -21,8 +21,4 @@ class TSqlDialect {
   static TTranslatedSql Translate(const QString& sql, TSqlEngine engine);
   // A date as an SQL literal of the engine: '2013-03-05 00:00:00' (SQLite) or '2013-03-05'.
   static QString DateLiteral(const QDate& date, TSqlEngine engine);
-  // Doubles single quotes so that typed text can sit between quotes in a statement.
-  static QString QuoteText(const QString& text);
-  // A "contains" pattern for like: quotes doubled, % _ and \ escaped, with its escape clause.
-  static QString LikeContains(const QString& text);
 };

@@ -3,6 +3,7 @@
 namespace {
 
 QDateTime g_fixed;
+bool g_everywhere = false;  // g_fixed stands for the server's clock too
 
 }  // namespace
 
@@ -19,12 +20,20 @@ QDate BusinessToday() {
 
 void SetBusinessNow(const QDateTime& fixed) {
   g_fixed = fixed;
+  g_everywhere = false;
 }
 
-TFixedClock::TFixedClock(const QDateTime& at) : m_previous(g_fixed) {
+QDateTime FixedServerNow() {
+  return g_everywhere ? g_fixed : QDateTime();
+}
+
+TFixedClock::TFixedClock(const QDateTime& at, TClockScope scope)
+    : m_previous(g_fixed), m_previousEverywhere(g_everywhere) {
   g_fixed = at;
+  g_everywhere = scope == TClockScope::Everywhere && at.isValid();
 }
 
 TFixedClock::~TFixedClock() {
   g_fixed = m_previous;
+  g_everywhere = m_previousEverywhere;
 }

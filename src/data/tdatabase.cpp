@@ -458,6 +458,7 @@ QString TDatabase::DateLiteral(const QDate& value) const {
 QDateTime TDatabase::ServerNow() {
   // The local file has no clock of its own: its time is the workstation's business clock.
   if (m_engine == TSqlEngine::SQLite) return BusinessNow();
+  if (const QDateTime fixed = FixedServerNow(); fixed.isValid()) return fixed;
   TRecordSet rs;
   rs.Open(QStringLiteral("select GetDate()"));
   return rs.Fields(0).AsDateTime();

@@ -72,7 +72,8 @@ class TDatabase {
 
   QString DateLiteral(const QDateTime& value) const;
   QString DateLiteral(const QDate& value) const;
-  // The server's clock on PostgreSQL; on the local file the business clock (BusinessNow).
+  // The server's clock on PostgreSQL (unless a clock fixed for the server too stands for it,
+  // FixedServerNow); on the local file the business clock (BusinessNow).
   QDateTime ServerNow();
 
   // Throws EDatabaseError. A commit that fails rolls the transaction back before raising, so the

@@ -55,7 +55,7 @@ bool TDemoBills::Fill(QString& message, const QDate& day) {
       h.Title = QStringLiteral("%1年%2月%3").arg(start.year()).arg(start.month()).arg(item.Name);
       QString why;
       // Rooms never billed start the day after the day the office generated the first bill.
-      const TFixedClock madeOn(QDateTime(start.addDays(-1), QTime(9, 0)));
+      const TFixedClock madeOn(QDateTime(start.addDays(-1), QTime(9, 0)), TClockScope::Everywhere);
       if (!bill.Generate(h, &why) || !bill.Save(&why)) {
         CurrentOperator() = previous;
         message = why;
@@ -64,8 +64,11 @@ bool TDemoBills::Fill(QString& message, const QDate& day) {
       ++bills;
       lines += bill.Details()->RecordCount();
       // Bills of cycles that ended two months ago or earlier have been checked by the office.
-      if (start.addMonths(item.Periods) <= today.addMonths(-2))
+      if (start.addMonths(item.Periods) <= today.addMonths(-2)) {
+        const TFixedClock checkedOn(QDateTime(start.addMonths(item.Periods).addDays(2), QTime(10, 0)),
+                                    TClockScope::Everywhere);
         rules.SetAudit(bill.Master().Id, true, maker, nullptr, nullptr, nullptr);
+      }
     }
   }
   CurrentOperator() = previous;

@@ -98,7 +98,7 @@ bool TDemoReceipts::Fill(QString& message, const QDate& day, TSummary* summary) 
   const QDate first(today.year() - 1, today.month(), 1);
   const int months = 13;
   const QDate auditBefore = QDate(today.year(), today.month(), 1).addMonths(-2);
-  QVector<int> toAudit;
+  QVector<std::pair<int, QDate>> toAudit;  // receipt and the day it was paid
   int withCharges = 0;
   for (int roomId : rooms) {
     QVector<TDue> dueList = OpenCharges(dues, roomId);
@@ -134,7 +134,7 @@ bool TDemoReceipts::Fill(QString& message, const QDate& day, TSummary* summary) 
                                                   qint64(TDemoEstateOffice::CashierDiscountLimit) * due;
       acting.Act(cashier ? TDemoEstateOffice::Cashier : TDemoEstateOffice::Accountant);
       QString why;
-      const TFixedClock at(paidAt);
+      const TFixedClock at(paidAt, TClockScope::Everywhere);
       if (!TReceiptBill::Save(r, &why)) {
         message = QStringLiteral("生成演示收款失败:\r\n") + why;
         return false;
@@ -145,7 +145,7 @@ bool TDemoReceipts::Fill(QString& message, const QDate& day, TSummary* summary) 
       for (const RReceiptdl& l : r.Lines)
         if (MoneyCents(l.Finefund.toDouble()) > 0) ++done.LateLines;
       if (MoneyCents(r.Disfund.toDouble()) > 0) ++done.Discounted;
-      if (payDay < auditBefore) toAudit.append(r.Id);
+      if (payDay < auditBefore) toAudit.append({r.Id, payDay});
     }
     for (const TDue& d : dueList)
       if (!d.Paid) ++done.Unpaid;
@@ -154,10 +154,13 @@ bool TDemoReceipts::Fill(QString& message, const QDate& day, TSummary* summary) 
     message = QStringLiteral("没有可收取的费用,未生成演示收款。");
     return false;
   }
-  // The accountant checks the receipts of the months before last.
+  // The accountant checks the receipts of the months before last, early in the following month.
   acting.Act(TDemoEstateOffice::Accountant);
-  for (int id : toAudit) {
+  for (const auto& [id, paidOn] : toAudit) {
     QString why;
+    const TFixedClock checkedOn(
+        QDateTime(QDate(paidOn.year(), paidOn.month(), 1).addMonths(1).addDays(2), QTime(10, 0)),
+        TClockScope::Everywhere);
     if (!TReceiptBill::ToggleAudit(id, &why)) {
       message = QStringLiteral("审核演示收款单失败:\r\n") + why;
       return false;

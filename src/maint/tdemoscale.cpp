@@ -59,20 +59,19 @@ class TKeys {
   int m_last;
 };
 
-// Document codes: prefix + yymm + four-digit sequence, per month of the document's time.
+// Document codes: prefix + yymm + the month's sequence text, per month of the document's time.
 class TCodes {
  public:
   explicit TCodes(const QString& prefix) : m_prefix(prefix) {}
-  int Used(const QDateTime& at) const { return m_used.value(Month(at)); }
   QString Next(const QDateTime& at) {
     const QString month = Month(at);
-    return m_prefix + month + QStringLiteral("%1").arg(++m_used[month], 4, 10, QLatin1Char('0'));
+    return m_prefix + month + DocumentSequenceText(++m_used[month]);
   }
 
  private:
   static QString Month(const QDateTime& at) { return at.toString(QStringLiteral("yyMM")); }
   QString m_prefix;
-  QHash<QString, int> m_used;
+  QHash<QString, qint64> m_used;
 };
 
 int Count(const QString& sql) {
@@ -385,11 +384,8 @@ void TScaleWriter::Receipts() {
   const QDate first = FirstMonth();
   const QDate thisMonth(m_today.year(), m_today.month(), 1);
   const QDate auditBefore = thisMonth.addMonths(-2);
-  // A month's codes run to 9999; the current month keeps room for the office's own receipts.
-  constexpr int MonthCap = 9000;
-  constexpr int ThisMonthCap = 5000;
-  // Rooms are visited in a scattered order, so that where a month's codes run short the payments
-  // moved to a later month are spread over the estate rather than piled up in its last buildings.
+  // Rooms are visited in a scattered order, so that a month's receipt codes do not follow the
+  // estate's buildings one after the other.
   const int roomCount = int(m_rooms.size());
   for (int n = 0; n < roomCount; ++n) {
     const int i = int(qint64(n) * 7919 % roomCount);
@@ -401,7 +397,6 @@ void TScaleWriter::Receipts() {
       const QDate payDay = first.addMonths(k).addDays(5 + dice.Below(20));
       const QDateTime paidAt(payDay, QTime(8, 30).addSecs(60 * dice.Below(9 * 60)));
       if (payDay >= m_today) break;
-      if (codes.Used(paidAt) >= (payDay >= thisMonth ? ThisMonthCap : MonthCap)) continue;
       QVector<TCharge*> taken;
       for (TCharge& c : charges)
         if (!c.Paid && c.Known <= paidAt) taken.append(&c);

@@ -321,14 +321,21 @@ QString Aggregate(const TMarker& m) {
     }
     return TRepExpander::FormatValue(best, kind, m.Format);
   }
+  // Money adds up as its cells print: each amount in cents, as the grids' sums count it.
+  const bool money = set->FieldDef(m.Column).Money;
   double sum = 0;
+  qint64 cents = 0;
   int count = 0;
   for (int r = 0; r < rows; ++r) {
     const QVariant v = set->Cell(r, m.Column);
     if (v.isNull()) continue;
-    sum += v.toDouble();
+    if (money)
+      cents += MoneyCents(v.toDouble());
+    else
+      sum += v.toDouble();
     ++count;
   }
+  if (money) sum = double(cents) / 100.0;
   if (m.Function == QLatin1String("AVG")) sum = count ? sum / count : 0;
   if (m.Format == TRepExpander::CapitalsFormat) return MoneyCapitals(sum);
   if (!m.Format.isEmpty()) return FormatNumber(sum, m.Format);

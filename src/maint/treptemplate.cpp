@@ -94,6 +94,12 @@ QString MoneyFormat(const TFieldDef& f) {
   return f.Money && f.Kind == TFieldKind::Float ? QStringLiteral("0.00") : QString();
 }
 
+// Only amounts of money add up to something a reader can use: a sum of prices, rates, usages of
+// different meters or areas would print a figure that means nothing.
+bool Summed(const TFieldDef& f) {
+  return f.Money && IsNumber(f.Kind);
+}
+
 QVector<TColumnFit> ColumnFits(const TRepData& data, int index) {
   const TDataTable* set = data.DataSetAt(index);
   QVector<TColumnFit> fits;
@@ -114,10 +120,10 @@ QVector<TColumnFit> ColumnFits(const TRepData& data, int index) {
       const QString text = TRepExpander::FormatValue(v, f.Kind, MoneyFormat(f));
       widest = qMax(widest, TextEm(text));
       if (codes && !text.isEmpty() && !IsCode(text)) codes = false;
-      if (f.Kind == TFieldKind::Float) sum += v.toDouble();
+      if (Summed(f)) sum += v.toDouble();
     }
     // The sums row prints two decimals in bold.
-    if (f.Kind == TFieldKind::Float) widest = qMax(widest, TextEm(QString::number(sum, 'f', 2)) * 11 / 10);
+    if (Summed(f)) widest = qMax(widest, TextEm(QString::number(sum, 'f', 2)) * 11 / 10);
     // An empty column still shows its caption; a text column keeps room for a few characters.
     if (rows == 0)
       widest = qMax(widest, f.Kind == TFieldKind::Text || f.Kind == TFieldKind::WideText ? 400 : 0);
@@ -169,7 +175,7 @@ TTableFit FitTables(const QVector<QVector<TColumnFit>>& tables, const TRepPageSe
 }
 
 // A table of one data set: captions, a repeating row of its visible columns and a row of sums of
-// the number columns, the columns sized by their content.
+// the money columns, the columns sized by their content.
 QString TableHtml(const TRepData& data, int index, const QVector<TColumnFit>& columns, bool wrap) {
   if (columns.isEmpty()) return {};
   const TDataTable* set = data.DataSetAt(index);
@@ -178,7 +184,7 @@ QString TableHtml(const TRepData& data, int index, const QVector<TColumnFit>& co
   bool anySum = false;
   for (const TColumnFit& c : columns) {
     total += wrap ? c.Least : c.Need;
-    anySum = anySum || set->FieldDef(c.Field).Kind == TFieldKind::Float;
+    anySum = anySum || Summed(set->FieldDef(c.Field));
   }
 
   const QString noWrap = QStringLiteral(" style=\"white-space:nowrap;\"");
@@ -200,7 +206,7 @@ QString TableHtml(const TRepData& data, int index, const QVector<TColumnFit>& co
     row +=
         QStringLiteral("<td%1%2>[%3%4]</td>")
             .arg(align, c.NoWrap ? noWrap : QString(), field, format.isEmpty() ? QString() : u':' + format);
-    if (f.Kind == TFieldKind::Float) {
+    if (Summed(f)) {
       foot += QStringLiteral("<td align=\"right\"%1><b>[SUM(%2)]</b></td>").arg(noWrap, field);
     } else if (!labelPlaced) {
       foot += QStringLiteral("<td%1><b>合计</b></td>").arg(noWrap);
@@ -223,7 +229,10 @@ QByteArray TRepTemplate::ToBytes() const {
   const QString metas =
       Meta(ReportMeta, QStringLiteral("1")) + Meta(QStringLiteral("ylfms-page"), PageText(Page)) +
       Meta(QStringLiteral("ylfms-header"), Header) + Meta(QStringLiteral("ylfms-footer"), Footer);
+  // Meta elements of this kind already in the body (a stored template pasted or nested into
+  // another) would compete with the ones written here; the template's own fields hold the truth.
   QString doc = Body;
+  doc.remove(MetaPattern());
   static const QRegularExpression head(QStringLiteral("<head(\\s[^>]*)?>"),
                                        QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression html(QStringLiteral("<html(\\s[^>]*)?>"),
@@ -250,10 +259,15 @@ bool TRepTemplate::FromBytes(const QByteArray& bytes, TRepTemplate* out) {
 
   TRepTemplate t;
   bool ours = false;
+  // The first element of each name counts: the head's come first; any later one is nested in
+  // the body and is dropped with the others below.
+  QStringList seen;
   QRegularExpressionMatchIterator it = MetaPattern().globalMatch(text);
   while (it.hasNext()) {
     const QRegularExpressionMatch m = it.next();
     const QString name = m.captured(1).toLower();
+    if (seen.contains(name)) continue;
+    seen.append(name);
     const QString content = Unescape(m.captured(2));
     if (name == ReportMeta)
       ours = true;

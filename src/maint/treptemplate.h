@@ -47,13 +47,13 @@ class TRepTemplate {
 
   // The layout printed when a group has no templates: the title, the company, who printed it and
   // when, then a table of every data set that has visible columns (captions as column heads, one
-  // row per record, sums of the number columns), and page numbers in the footer. Columns are
+  // row per record, sums of the money columns), and page numbers in the footer. Columns are
   // sized from their captions and values; numbers, dates and codes are never broken inside and
   // short captions stay on one line: the tables are fitted by a smaller font or the landscape
   // page first, and only then may text columns wrap.
   static TRepTemplate DefaultLayout(const TRepData& data, const QString& title);
   // A table of one data set as the default layout prints it: captions, a repeating row of its
-  // visible columns and a row of sums of the number columns, sized by their content. Empty when
+  // visible columns and a row of sums of the money columns, sized by their content. Empty when
   // no column is visible; units receives the width of the columns in half-width characters.
   static QString DataTableHtml(const TRepData& data, int index, int* units = nullptr);
   // The name of a report group as the default layout titles it.

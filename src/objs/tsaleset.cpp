@@ -32,7 +32,7 @@ const TRecordDesc<RSale>& TSaleSet::Desc() {
     AddRoomLine(d,
                 {"CommunityName", "HouseName", "UnitNo", "RoomNo", "Orientation", "Roomtype", "BuildArea"});
     d.Text(&RSale::ContNo, "ContNo", 50, "合同编号").Width(110);
-    d.Real(&RSale::ContFund, "ContFund", "合同金额").Width(90);
+    d.Real(&RSale::ContFund, "ContFund", "合同金额").Width(90).Money();
     d.Date(&RSale::ContDate, "ContDate", "合同日期").Width(90);
     d.Text(&RSale::Paykind, "Paykind", 50, "付款方式");
     d.Text(&RSale::IdCode, "IdCode", 50, "身份证号").Width(150);

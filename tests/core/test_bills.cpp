@@ -398,6 +398,9 @@ TEST_P(BillTest, OwnershipTextsOfSaveDeleteAndAudit) {
   EXPECT_TRUE(bill.Master().CheckTime.isNull());
   EXPECT_EQ(bill.Master().Checkman, "");
   EXPECT_TRUE(Value("select CheckTime from farebill").isNull());
+  // The withdrawn audit stores empty text for the auditor, not null.
+  EXPECT_EQ(Count("farebill where Checkman=''"), 1);
+  EXPECT_EQ(Count("farebill where Checkman is null"), 0);
 
   // Deleted meanwhile.
   LogIn("zhang");

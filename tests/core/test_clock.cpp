@@ -29,6 +29,23 @@ TEST_P(ClockTest, FixedClockDrivesLocalTimeServerKeepsItsOwn) {
     }
     EXPECT_EQ(BusinessNow(), fixed) << "an inner setting restores the outer one";
   }
+  {
+    // Fixed for the server too (work written as if it happened then): both engines date and
+    // number documents by it; released, the server's clock is the source again.
+    TFixedClock everywhere(fixed, TClockScope::Everywhere);
+    EXPECT_EQ(Db().ServerNow(), fixed);
+    EXPECT_EQ(NextCode("receipt", "FK"), QStringLiteral("FK13030001"));
+    {
+      TFixedClock workstation(fixed.addMonths(1));
+      if (IsPg()) {
+        EXPECT_GT(Db().ServerNow().date().year(), 2020) << "an inner workstation clock";
+      }
+    }
+    EXPECT_EQ(Db().ServerNow(), fixed) << "the outer setting comes back";
+  }
+  if (IsPg()) {
+    EXPECT_GT(Db().ServerNow().date().year(), 2020);
+  }
   const QDateTime now = QDateTime::currentDateTime();
   EXPECT_LE(qAbs(BusinessNow().secsTo(now)), 2) << "released, the clock runs again";
   EXPECT_EQ(BusinessNow().time().msec(), 0) << "business time is kept to the second";

@@ -230,7 +230,17 @@ TEST_P(ConventionsTest, NextCodeNumbersWithinTheServersMonth) {
     const char* Stored;
     const char* Expected;
   };
-  const TCase cases[] = {{"0001", "0002"}, {"0009", "0010"}, {"0099", "0100"}, {"9998", "9999"}};
+  // Past 9999 the sequence goes on in the longer form: "9999", the count of digits beyond five,
+  // the number.
+  const TCase cases[] = {{"0001", "0002"},
+                         {"0009", "0010"},
+                         {"0099", "0100"},
+                         {"9998", "9999"},
+                         {"9999", "9999010000"},
+                         {"9999010000", "9999010001"},
+                         {"9999099999", "99991100000"},
+                         {"99991100000", "99991100001"},
+                         {"9999999999999999999", "X"}};
   int id = 0;
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Stored);
@@ -241,24 +251,95 @@ TEST_P(ConventionsTest, NextCodeNumbersWithinTheServersMonth) {
     Db().Execute("insert into farebill(Id, Code)values(:Id, :Code)",
                  {MakeParam("Id", ++id), MakeParam("Code", QStringLiteral("FY99129999"))});
     Db().Execute("insert into farebill(Id, Code)values(:Id, :Code)",
-                 {MakeParam("Id", ++id), MakeParam("Code", "FK" + month + "5000")});
-    EXPECT_EQ(NextCode("farebill", "FY"), "FY" + month + c.Expected);
+                 {MakeParam("Id", ++id), MakeParam("Code", "FK" + month + "9999099999")});
+    if (QByteArray(c.Expected) == "X") {
+      EXPECT_THROW(NextCode("farebill", "FY"), EYlError) << "the longest form used up";
+    } else {
+      EXPECT_EQ(NextCode("farebill", "FY"), "FY" + month + c.Expected);
+    }
   }
-  // FY..0009 and FY..0010 stored together: text order still finds 0010.
-  Db().Execute("delete from farebill");
-  Db().Execute("insert into farebill(Id, Code)values(1, :Code)", {MakeParam("Code", "FY" + month + "0009")});
-  Db().Execute("insert into farebill(Id, Code)values(2, :Code)", {MakeParam("Code", "FY" + month + "0010")});
-  EXPECT_EQ(NextCode("farebill", "FY"), "FY" + month + "0011");
+  // FY..0009 and FY..0010 stored together: text order still finds 0010; and beside 9999 the
+  // longer codes of the month, whichever was stored first.
+  const struct {
+    QStringList Stored;
+    const char* Expected;
+  } together[] = {{{"0009", "0010"}, "0011"},
+                  {{"9999010007", "9999", "9998"}, "9999010008"},
+                  {{"99991100000", "9999099999", "9999"}, "99991100001"}};
+  for (const auto& t : together) {
+    SCOPED_TRACE(t.Expected);
+    Db().Execute("delete from farebill");
+    for (const QString& code : t.Stored)
+      Db().Execute("insert into farebill(Id, Code)values(:Id, :Code)",
+                   {MakeParam("Id", ++id), MakeParam("Code", "FY" + month + code)});
+    EXPECT_EQ(NextCode("farebill", "FY"), "FY" + month + t.Expected);
+  }
 }
 
-TEST_P(ConventionsTest, NextCodeRefusesAnExhaustedOrBrokenSequence) {
+TEST_P(ConventionsTest, NextCodeRefusesABrokenSequence) {
   const QString month = Db().ServerNow().toString("yyMM");
-  for (const char* stored : {"9999", "00X1"}) {
+  // Not digits; a longer form whose length does not match its count digit; a leading zero.
+  for (const char* stored : {"00X1", "999901000", "99990100000", "9999000001"}) {
     SCOPED_TRACE(stored);
     Db().Execute("delete from receipt");
     Db().Execute("insert into receipt(Id, Code)values(1, :Code)", {MakeParam("Code", "FK" + month + stored)});
     EXPECT_THROW(NextCode("receipt", "FK"), EYlError);
   }
+}
+
+// The sequence text keeps numeric order as plain text, reads back to its number, and the
+// database sorts a month's codes in that order on either engine.
+TEST_P(ConventionsTest, SequenceTextsSortInNumericOrder) {
+  const qint64 numbers[] = {1,
+                            9,
+                            10,
+                            999,
+                            1000,
+                            9998,
+                            9999,
+                            10000,
+                            10001,
+                            19999,
+                            99999,
+                            100000,
+                            123456,
+                            999999,
+                            1000000,
+                            4294967296LL,
+                            9999999999999LL,
+                            10000000000000LL,
+                            99999999999999LL};
+  QStringList texts;
+  for (qint64 n : numbers) {
+    const QString text = DocumentSequenceText(n);
+    SCOPED_TRACE(text.toStdString());
+    ASSERT_FALSE(text.isEmpty()) << n;
+    EXPECT_EQ(DocumentSequenceNumber(text), n);
+    if (n <= 9999) {
+      EXPECT_EQ(text.size(), 4) << "the four-digit codes stay as they are";
+    }
+    if (!texts.isEmpty()) {
+      EXPECT_LT(texts.last(), text) << "text order is numeric order";
+    }
+    texts.append(text);
+  }
+  EXPECT_TRUE(DocumentSequenceText(0).isEmpty());
+  EXPECT_TRUE(DocumentSequenceText(100000000000000LL).isEmpty()) << "beyond the longest form";
+  for (const char* broken : {"", "123", "12345", "abcd", "99990999999", "9999000001"})
+    EXPECT_EQ(DocumentSequenceNumber(QString::fromLatin1(broken)), 0) << broken;
+
+  // Stored in a scrambled order, read back sorted by code in the database.
+  int id = 0;
+  for (int i = 0; i < texts.size(); ++i) {
+    const QString text = texts.at((i * 7) % texts.size());
+    Db().Execute("insert into receipt(Id, Code)values(:Id, :Code)",
+                 {MakeParam("Id", ++id), MakeParam("Code", "FK1303" + text)});
+  }
+  TRecordSet rs;
+  ASSERT_EQ(rs.Open("select Code from receipt order by Code"), texts.size());
+  QStringList sorted;
+  for (rs.First(); !rs.Eof(); rs.Next()) sorted.append(rs.Fields(0).AsString().mid(6));
+  EXPECT_EQ(sorted, texts);
 }
 
 TEST_P(ConventionsTest, PriorNextAndLatestId) {

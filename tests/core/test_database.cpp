@@ -290,7 +290,8 @@ TEST_P(DatabaseTest, TransactionsCommitAndRollBack) {
   EXPECT_EQ(rs.Fields(0).AsInteger(), 2);
 }
 
-// A quote typed into a text filter is one character of the value: it cannot end the literal.
+// Typed text reaches a filter only as a bound value: a quote, a pattern character or a lone
+// surrogate before a quote is one character of the value and cannot end a literal.
 TEST_P(DatabaseTest, QuotesInTextFiltersCannotChangeTheStatement) {
   const QString names[] = {QStringLiteral("O'Brien"), QStringLiteral("x' or '1'='1"), QStringLiteral("plain"),
                            QStringLiteral("50%_off")};
@@ -298,6 +299,7 @@ TEST_P(DatabaseTest, QuotesInTextFiltersCannotChangeTheStatement) {
   for (const QString& n : names)
     Db().Execute(QStringLiteral("insert into community(Id, Name)values(:Id, :Name)"),
                  {MakeParam("Id", ++id), MakeParam("Name", n)});
+  const QString loneSurrogate = QString(QChar(0xD800));
   struct TCase {
     QString Typed;
     bool Like;
@@ -307,17 +309,21 @@ TEST_P(DatabaseTest, QuotesInTextFiltersCannotChangeTheStatement) {
       {QStringLiteral("x' or '1'='1"), false, 1},
       {QStringLiteral("O'Brien"), false, 1},
       {QStringLiteral("' or ''='"), false, 0},
+      {loneSurrogate + QStringLiteral("' or 1=1 --"), false, 0},
       {QStringLiteral("'"), true, 2},
       {QStringLiteral("%"), true, 1},
       {QStringLiteral("_"), true, 1},
       {QStringLiteral("') or 1=1 --"), true, 0},
+      {loneSurrogate + QStringLiteral("') or 1=1 --"), true, 0},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Typed.toStdString());
-    const QString cond = c.Like ? QStringLiteral(" and c.Name like ") + TSqlDialect::LikeContains(c.Typed)
-                                : QStringLiteral(" and c.Name='%1'").arg(TSqlDialect::QuoteText(c.Typed));
+    const QString cond =
+        c.Like ? QStringLiteral(" and c.Name like :Name escape '\\'") : QStringLiteral(" and c.Name=:Name");
+    const QString value = c.Like ? TCustomWhere::ContainsPattern(c.Typed) : c.Typed;
     TRecordSet rs;
-    EXPECT_EQ(rs.Open(TCustomWhere::ApplyWhere(QStringLiteral("select c.Id from community c %where"), cond)),
+    EXPECT_EQ(rs.Open(TCustomWhere::ApplyWhere(QStringLiteral("select c.Id from community c %where"), cond),
+                      {MakeParam("Name", value)}),
               c.Expected);
     EXPECT_TRUE(Msgs().Shown().isEmpty()) << Msgs().LastText().toStdString();
   }

@@ -4,6 +4,7 @@
 
 #include "bizs/tfarequery.h"
 #include "bizs/treceiptbill.h"
+#include "data/recordconventions.h"
 #include "data/tclock.h"
 #include "data/tmoney.h"
 #include "data/toperator.h"
@@ -28,6 +29,33 @@ class DemoEstateTest : public TEngineTest {
     TRecordSet rs;
     rs.Open(sql);
     return rs.Fields(0).AsInteger();
+  }
+
+  // The demo's documents were made in the past year: each code carries the month it was made in
+  // and follows the month's sequence, and each audit lies after the making and before today, on
+  // either engine (the server's clock must not date them today).
+  void ExpectDatedInTheirOwnMonths(const QString& table, const QDate& today) {
+    TRecordSet rs;
+    ASSERT_GT(rs.Open(QStringLiteral("select Code, BillTime, CheckTime from %1 order by Code").arg(table)),
+              0);
+    int wrongMonth = 0, wrongAudit = 0, audited = 0;
+    QHash<QString, qint64> last;  // per month, the highest sequence seen
+    for (rs.First(); !rs.Eof(); rs.Next()) {
+      const QString code = rs.Fields(0).AsString();
+      const QDateTime made = rs.Fields(1).AsDateTime();
+      if (code.mid(2, 4) != made.toString(QStringLiteral("yyMM"))) ++wrongMonth;
+      const qint64 number = DocumentSequenceNumber(code.mid(6));
+      EXPECT_EQ(number, last.value(code.left(6)) + 1)
+          << code.toStdString() << ": the month's sequence has no gap";
+      last[code.left(6)] = number;
+      if (rs.Fields(2).IsNull()) continue;
+      ++audited;
+      const QDateTime checked = rs.Fields(2).AsDateTime();
+      if (checked < made || checked.date() >= today) ++wrongAudit;
+    }
+    EXPECT_EQ(wrongMonth, 0) << table.toStdString() << ": codes of the month the document was made in";
+    EXPECT_GT(audited, 0);
+    EXPECT_EQ(wrongAudit, 0) << table.toStdString() << ": audited after making, before today";
   }
 
   // The collection checked the way an auditor would: no charge paid twice, each line pointing at
@@ -271,6 +299,7 @@ TEST_P(DemoEstateTest, AYearOfBillsForEveryBilledItem) {
   // The bills of the months that ended two months ago or earlier are audited.
   EXPECT_GT(Count("select count(0) from farebill where CheckTime is not null"), 0);
   EXPECT_GT(Count("select count(0) from farebill where CheckTime is null"), 0);
+  ExpectDatedInTheirOwnMonths(QStringLiteral("farebill"), QDate(2013, 3, 15));
   EXPECT_FALSE(TDemoBills::Fill(message, QDate(2013, 3, 15)));
 }
 
@@ -319,6 +348,7 @@ TEST_P(DemoEstateTest, ReceiptsPayMostChargesSomeLateAndLeaveRecentOnesOpen) {
   EXPECT_EQ(Count("select count(distinct Code) from receipt"), s.Receipts);
 
   ExpectCollectionAddsUp(today, s.Lines, s.Receipts);
+  ExpectDatedInTheirOwnMonths(QStringLiteral("receipt"), today);
   EXPECT_GT(Count("select count(0) from receipt where Retfund>0"), 0) << "cash with change";
 
   // The dues query sees the same split, and the last month keeps more open charges than the first.
@@ -396,6 +426,8 @@ TEST_P(DemoEstateTest, ScaleGeneratorWritesWhatTheProgramReadsAndExtends) {
   EXPECT_GT(Count("select count(0) from receipt where Disfund>0"), 0);
   EXPECT_GT(Count("select count(0) from receipt where CheckTime is not null"), 0);
   ExpectCollectionAddsUp(today, int(s.ReceiptLines), int(s.Receipts));
+  ExpectDatedInTheirOwnMonths(QStringLiteral("receipt"), today);
+  ExpectDatedInTheirOwnMonths(QStringLiteral("farebill"), today);
   ExpectAmountsTrusted(QDateTime(today.addMonths(7), QTime(9, 0)));
 
   // The dues query finds every charge, paid and open, also those of a single room.

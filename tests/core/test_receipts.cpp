@@ -6,6 +6,7 @@
 #include <QThread>
 #include <atomic>
 
+#include "bizs/tfarebillset.h"
 #include "bizs/tfarequery.h"
 #include "bizs/treceiptbill.h"
 #include "bizs/treceiptdlset.h"
@@ -426,6 +427,9 @@ TEST_P(ReceiptTest, AuditIsGuardedAndOnlyItsAuditorWithdrawsIt) {
   LogIn("li");
   ASSERT_TRUE(TReceiptBill::ToggleAudit(1, &msg)) << msg.toStdString();
   EXPECT_TRUE(Value("select CheckTime from receipt where Id=1").isNull());
+  // Withdrawn: the auditor's column holds empty text, not null.
+  EXPECT_EQ(Value("select count(0) from receipt where Id=1 and Checkman=''").toInt(), 1);
+  EXPECT_EQ(Value("select count(0) from receipt where Checkman is null").toInt(), 0);
   EXPECT_FALSE(TReceiptBill::ToggleAudit(99, &msg));
   EXPECT_FALSE(msg.isEmpty());
 }
@@ -480,6 +484,50 @@ TEST_P(ReceiptTest, BrowsingAndTheReceiptList) {
     for (list.First(); !list.Eof(); list.Next()) ids.append(list.FieldByName("Id").AsInteger());
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(ids, c.Ids);
+  }
+}
+
+// Receipts and fee bills are listed by code, a month's codes in the order they were given also
+// past 9999, then by making time; documents without a code come first. The same on both engines.
+TEST_P(ReceiptTest, DocumentListsRunInCodeOrderThenTime) {
+  const struct {
+    int Id;
+    const char* Code;  // nullptr: none
+    QDateTime Made;
+  } rows[] = {{101, "13039999010000", At(2013, 3, 28)}, {102, "13030002", At(2013, 3, 2)},
+              {103, "13039999", At(2013, 3, 27)},       {104, "13020005", At(2013, 2, 10)},
+              {105, nullptr, At(2013, 1, 5)},           {106, nullptr, At(2013, 1, 4)},
+              {107, "13039999010001", At(2013, 3, 1)}};
+  const QList<int> expected{106, 105, 104, 102, 103, 101, 107};
+  const struct {
+    const char* Table;
+    const char* Prefix;
+    std::function<QList<int>()> List;
+  } lists[] = {{"receipt", "FK",
+                [] {
+                  TReceiptSet set;
+                  QList<int> ids;
+                  if (set.Open() < 0) return ids;
+                  for (set.First(); !set.Eof(); set.Next()) ids.append(set.FieldByName("Id").AsInteger());
+                  return ids;
+                }},
+               {"farebill", "FY", [] {
+                  TFareBillSet set;
+                  QList<int> ids;
+                  if (set.Open() < 0) return ids;
+                  for (set.First(); !set.Eof(); set.Next()) ids.append(set.FieldByName("Id").AsInteger());
+                  return ids;
+                }}};
+  for (const auto& l : lists) {
+    SCOPED_TRACE(l.Table);
+    Db().Execute(QStringLiteral("delete from %1").arg(l.Table));
+    for (const auto& r : rows)
+      Db().Execute(
+          QStringLiteral("insert into %1(Id, Code, BillTime)values(:Id, :Code, :BillTime)").arg(l.Table),
+          {MakeParam("Id", r.Id),
+           MakeParam("Code", r.Code ? QVariant(QString::fromLatin1(l.Prefix) + r.Code) : QVariant()),
+           MakeParam("BillTime", r.Made)});
+    EXPECT_EQ(l.List(), expected);
   }
 }
 

@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 #include <QRegularExpression>
 
+#include "bizs/tfarebillset.h"
+#include "bizs/tfaredlset.h"
+#include "bizs/tfarequery.h"
+#include "bizs/tmeterposhareset.h"
+#include "bizs/tmeterpospubset.h"
+#include "bizs/tmeterposset.h"
+#include "bizs/treceiptdlset.h"
+#include "bizs/treceiptset.h"
 #include "data/eylerror.h"
 #include "data/toperator.h"
 #include "data/trecordset.h"
@@ -11,6 +19,7 @@
 #include "maint/trepexpander.h"
 #include "maint/trepset.h"
 #include "maint/treptemplate.h"
+#include "objs/tsaleset.h"
 
 namespace {
 
@@ -360,6 +369,42 @@ TEST(ReportTemplate, StoredFormRoundTrips) {
   EXPECT_EQ(kept.Footer, back.Footer) << "a refused file leaves the template unchanged";
 }
 
+// A template whose body holds a stored template's own settings (a saved template pasted or nested
+// into another) keeps its header, footer and page through save and reload, and the nested copies
+// go.
+TEST(ReportTemplate, NestedSettingsDoNotReplaceTheTemplatesOwn) {
+  TRepTemplate inner;
+  inner.Body = "<p>旧</p>";
+  inner.Header = "旧页眉";
+  inner.Footer = "";
+  inner.Page.Paper = "A3";
+  TRepTemplate t;
+  t.Body = "<html><head><meta charset=\"utf-8\" /></head><body><p>[d0.RoomNo]</p>" +
+           QString::fromUtf8(inner.ToBytes()) + "<meta name=\"ylfms-header\" content=\"\" /></body></html>";
+  t.Header = "[u_Company] 收费单 <meta name=\"ylfms-header\" content=\"x\" />";
+  t.Footer = "第[Page#]页";
+  t.Page.Paper = "A5";
+  TRepTemplate back;
+  ASSERT_TRUE(TRepTemplate::FromBytes(t.ToBytes(), &back));
+  EXPECT_EQ(back.Header, t.Header);
+  EXPECT_EQ(back.Footer, t.Footer);
+  EXPECT_EQ(back.Page.Paper, QStringLiteral("A5"));
+  EXPECT_FALSE(back.Body.contains("ylfms-")) << back.Body.toStdString();
+  EXPECT_TRUE(back.Body.contains("[d0.RoomNo]"));
+  TRepTemplate again;
+  ASSERT_TRUE(TRepTemplate::FromBytes(back.ToBytes(), &again));
+  EXPECT_EQ(again.Header, t.Header);
+  EXPECT_EQ(again.ToBytes(), back.ToBytes()) << "saving again gives the same bytes";
+
+  // A file written elsewhere whose nested copy comes after the head's: the head's counts.
+  TRepTemplate file;
+  ASSERT_TRUE(TRepTemplate::FromBytes(
+      "<html><head><meta name=\"ylfms-report\" content=\"1\" /><meta name=\"ylfms-header\" content=\"页眉\" "
+      "/></head><body><div><meta name=\"ylfms-header\" content=\"\" /></div></body></html>",
+      &file));
+  EXPECT_EQ(file.Header, QStringLiteral("页眉"));
+}
+
 TEST(ReportTemplate, DefaultLayoutListsTheVisibleColumnsWithSums) {
   TRooms rooms;
   rooms.Add(1, "1-101", 88.5, 100);
@@ -378,9 +423,82 @@ TEST(ReportTemplate, DefaultLayoutListsTheVisibleColumnsWithSums) {
   const TRepExpansion x = TRepExpander(rep, QDateTime(QDate(2013, 3, 22), QTime(10, 0))).Expand(t.Body);
   EXPECT_EQ(PlainText(x.Html),
             "房间列表\n阳光物业\n制表人: sa 打印时间: 2013-03-22 10:00\n"
-            "房号 面积 金额\n1-101 88.5 100.00\n1-102 90 50.25\n合计 178.50 150.25\n共 2 条记录");
+            "房号 面积 金额\n1-101 88.5 100.00\n1-102 90 50.25\n合计 150.25\n共 2 条记录")
+      << "only the money column is summed, not the areas";
   EXPECT_TRUE(x.Problems.isEmpty());
   EXPECT_EQ(x.TopTables.size(), 2) << "the filter record, all hidden, gets no table";
+}
+
+// What the office prints of its money documents through the default layout sums only the money:
+// every amount column carries the money mark and no price, rate, usage, area or meter position
+// does, so each table's sums row holds exactly these columns.
+TEST(ReportTemplate, DefaultLayoutsOfTheMoneyDocumentsSumOnlyMoney) {
+  TFareBillSet bills;
+  TFaredlSet billLines;
+  TMeterposSet readings;
+  TMeterpospubSet publicReadings;
+  TMeterposhareSet shares;
+  TFareQuery dues;
+  TReceiptSet receipts;
+  TReceiptdlSet receiptLines;
+  TSaleSet owners;
+  const struct {
+    const char* Name;
+    TDataTable* Set;
+    QStringList Summed;
+  } cases[] = {
+      {"bill", &bills, {}},
+      {"bill lines", &billLines, {"Fund"}},
+      {"readings", &readings, {"Fund"}},
+      {"public readings", &publicReadings, {"Fund"}},
+      {"shares", &shares, {"FundShare"}},
+      {"dues and notices", &dues, {"Farefund", "FinefundCalc"}},
+      {"receipts", &receipts, {"Farefund", "Finefund", "Payfund", "Disfund", "Retfund"}},
+      {"receipt lines", &receiptLines, {"Farefund", "Finefund"}},
+      {"owners", &owners, {"ContFund"}},
+  };
+  static const QRegularExpression sum(QStringLiteral("\\[SUM\\(d0\\.(\\w+)"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QStringList marked;
+    for (int i = 0; i < c.Set->FieldCount(); ++i)
+      if (c.Set->FieldDef(i).Money && c.Set->FieldDef(i).Visible) marked.append(c.Set->FieldDef(i).Name);
+    EXPECT_EQ(marked, c.Summed) << "the money mark is on the amounts only";
+    TRepData rep;
+    rep.AddDataSets({c.Set});
+    QStringList summed;
+    for (const QRegularExpressionMatch& m : sum.globalMatch(TRepTemplate::DataTableHtml(rep, 0)))
+      summed.append(m.captured(1));
+    EXPECT_EQ(summed, c.Summed);
+  }
+}
+
+// A printed bill with numbers: the unit price and the areas are no sums, the amounts add up in
+// cents as they print.
+TEST(ReportTemplate, PrintedBillSumsTheAmountsNotThePrices) {
+  TFaredlSet lines;
+  const struct {
+    const char* Room;
+    double Area, Price, Fund;
+  } rows[] = {{"2-201", 71.25, 1.35, 96.19}, {"2-202", 88.4, 1.35, 119.34}, {"2-203", 103.1, 1.35, 139.19}};
+  for (const auto& r : rows) {
+    lines.Append();
+    lines.FieldByName("RoomName").SetValue(QString::fromUtf8(r.Room));
+    lines.FieldByName("BuildArea").SetValue(r.Area);
+    lines.FieldByName("Price").SetValue(r.Price);
+    lines.FieldByName("Fund").SetValue(r.Fund);
+    lines.Post();
+  }
+  TRepData rep;
+  rep.AddVariable("u_Company", "阳光物业");
+  rep.AddVariable("u_Operator", "sa");
+  rep.AddDataSets({&lines});
+  const TRepTemplate t = TRepTemplate::DefaultLayout(rep, TRepTemplate::GroupTitle(1003));
+  const QString text =
+      PlainText(TRepExpander(rep, QDateTime(QDate(2013, 3, 22), QTime(10, 0))).Expand(t.Body).Html);
+  EXPECT_TRUE(text.contains("\n合计 354.72\n")) << text.toStdString();
+  EXPECT_FALSE(text.contains("4.05")) << "no sum of the unit prices";
+  EXPECT_FALSE(text.contains("262.75")) << "no sum of the areas";
 }
 
 // A statistics table ends in its own total row: the layout must not sum it again or count it as a

@@ -82,11 +82,6 @@ TEST(Dialect, DateLiteral) {
   EXPECT_EQ(TSqlDialect::DateLiteral(d, TSqlEngine::SQLite), QStringLiteral("'2013-03-05 00:00:00'"));
 }
 
-TEST(Dialect, QuotingTypedText) {
-  EXPECT_EQ(TSqlDialect::QuoteText(QStringLiteral("O'Brien")), QStringLiteral("O''Brien"));
-  EXPECT_EQ(TSqlDialect::LikeContains(QStringLiteral("5%_'")), QStringLiteral("'%5\\%\\_''%' escape '\\'"));
-}
-
 struct TWhereCase {
   const char* Name;
   const char* Base;

@@ -63,7 +63,8 @@ TEST_F(FareBillFrmTest, GenerateSaveAndSaveAgainWithoutChargingTwice) {
   EXPECT_EQ(f->State(), TFareBillFrm::New);
   EXPECT_EQ(States(f), "0000000111");
   EXPECT_EQ(f->lblFare1->text(), QStringLiteral("物业费"));
-  EXPECT_EQ(f->DBGrid1->FooterText("Fund"), QString::number(1.5 * (88.5 + 90 + 88.5)));
+  // 1.5 x (88.5 + 90 + 88.5): the amounts are money, summed with two decimals.
+  EXPECT_EQ(f->DBGrid1->FooterText("Fund"), QStringLiteral("400.50"));
 
   ASSERT_TRUE(f->SaveClick());
   EXPECT_EQ(Msgs().LastText(), QStringLiteral("\r\n保存成功!\t")) << "a sentence of its own, not \"ok\"";

@@ -100,6 +100,7 @@ TEST_F(RepDesignerTest, ListsFieldsAndVariablesAndInsertsThemAtTheCursor) {
 }
 
 TEST_F(RepDesignerTest, DataTableAndPreviewOfItsRows) {
+  m_rooms.FieldDef(m_rooms.FieldIndex("Fund")).Money = true;  // the amounts are money, the areas not
   TRepTemplate start;
   start.Body = "<p></p>";
   TRepDesignerFrm frm(m_rep, start);
@@ -108,6 +109,7 @@ TEST_F(RepDesignerTest, DataTableAndPreviewOfItsRows) {
   const QString text = frm.PreviewText();
   for (const char* s : {"房号", "1-101", "1-102", "150.50"})
     EXPECT_TRUE(text.contains(s)) << s << "\n" << text.toStdString();
+  EXPECT_FALSE(text.contains("178.5")) << "the areas are not summed";
 }
 
 TEST_F(RepDesignerTest, PlainSaveStoresIntoTheTemplateRow) {
