@@ -24,7 +24,7 @@
 #include "forms/tfarebillfrm.h"
 #include "forms/tfarequeryfrm.h"
 #include "framework/texportprogress.h"
-#include "framework/txlsxexport.h"
+#include "data/txlsxexport.h"
 #include "framework/tyledit.h"
 #include "framework/tylgridcx.h"
 #include "statsestate.h"

@@ -83,7 +83,7 @@ QVector<TRoomFinder::TRoom> TRoomFinder::Match(const QString& typed) const {
   if (t.isEmpty()) return {};
   const QStringList parts = t.split(QLatin1Char('-'));
   const bool dashed = parts.size() > 1;
-  auto dashIs = [&](const TRoom& r, const QStringList& want) {
+  auto dashIs = [&](const QStringList& want) {
     if (!dashed || parts.size() != want.size()) return false;
     for (int i = 0; i < want.size(); ++i)
       if (want.at(i).isEmpty() || parts.at(i) != want.at(i)) return false;
@@ -95,17 +95,17 @@ QVector<TRoomFinder::TRoom> TRoomFinder::Match(const QString& typed) const {
       [&](const TRoom& r) {
         const QString full = r.House + UnitText(r.Unit) + r.Door;
         return t == full || t == r.Community + full ||
-               dashIs(r, {LeadingNumber(r.House), LeadingNumber(r.Unit), r.Door});
+               dashIs({LeadingNumber(r.House), LeadingNumber(r.Unit), r.Door});
       },
       // Unit and door.
       [&](const TRoom& r) {
         return (!r.Unit.isEmpty() && t == UnitText(r.Unit) + r.Door) ||
-               dashIs(r, {LeadingNumber(r.Unit), r.Door});
+               dashIs({LeadingNumber(r.Unit), r.Door});
       },
       // Building and door.
       [&](const TRoom& r) {
         return t == r.House + r.Door || t == r.Community + r.House + r.Door ||
-               dashIs(r, {LeadingNumber(r.House), r.Door});
+               dashIs({LeadingNumber(r.House), r.Door});
       },
       // The door alone.
       [&](const TRoom& r) { return t == r.Door; },
