@@ -19,11 +19,11 @@
 #include "data/messageservice.h"
 #include "data/tdataexport.h"
 #include "data/tdatatable.h"
+#include "data/txlsxexport.h"
 #include "framework/texportprogress.h"
 #include "framework/tfixedrows.h"
 #include "framework/thelpfrm.h"
 #include "framework/tshellopen.h"
-#include "data/txlsxexport.h"
 
 namespace {
 

@@ -117,7 +117,8 @@ TEST_F(FareBillFrmTest, ClosingWithAFailedSaveKeepsTheBill) {
   TFareBill a;
   a.Generate(Header(1, 3));
   ASSERT_TRUE(a.Save());
-  CurrentOperator().LoginId = "li";  // not the maker: every save is refused
+  CurrentOperator().LoginId = "li";                     // not the maker: every save is refused
+  CurrentOperator().Rights = QStringLiteral(",1008,");  // though li may make bills
   auto* f = TFareBillFrm::Open();
   f->Bill()->Details()->First();
   f->DeleteLineClick();

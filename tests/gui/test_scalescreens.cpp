@@ -38,7 +38,9 @@ namespace {
 
 // Presses "取消" on the progress dialog of a worker as soon as the event loop that waits for it
 // runs: the press comes before the worker's answer can be taken.
-void CancelProgressSoon(QWidget* owner, int tries = 500) {
+// Many tries: under load the file dialog takes many turns of the event loop to close, and the
+// export's progress dialog only exists after it.
+void CancelProgressSoon(QWidget* owner, int tries = 100000) {
   QTimer::singleShot(0, owner, [owner, tries] {
     if (auto* dialog = owner->findChild<QProgressDialog*>()) {
       auto* button = dialog->findChild<QPushButton*>();
@@ -119,7 +121,7 @@ TEST_F(ScaleScreens, ACancelledExportWritesNothingAndTheNextOneWritesTheFile) {
   frm->btnFind1->click();
   ASSERT_EQ(frm->Query()->RecordCount(), 3);
 
-  const QString file = dir.filePath(QStringLiteral("费用.xlsx"));
+  QString file = dir.filePath(QStringLiteral("费用.xlsx"));
   auto choose = [this, &file](bool cancel, QWidget* owner) {
     auto* timer = new QTimer;
     QObject::connect(timer, &QTimer::timeout, [timer, file, cancel, owner] {
@@ -138,10 +140,14 @@ TEST_F(ScaleScreens, ACancelledExportWritesNothingAndTheNextOneWritesTheFile) {
   EXPECT_FALSE(QFile::exists(file)) << "a cancelled export leaves no file";
   EXPECT_EQ(frm->findChild<QProgressDialog*>(), nullptr);
 
+  // A name of its own, so that a file the cancel failed to stop cannot bring up the overwrite
+  // question and hold the test.
+  const QString next = dir.filePath(QStringLiteral("费用2.xlsx"));
+  file = next;
   choose(false, frm->DBGrid1);
   frm->DBGrid1->ExportToExcel();
-  EXPECT_TRUE(QFile::exists(file)) << "the screen exports as before";
-  EXPECT_GT(QFile(file).size(), 0);
+  EXPECT_TRUE(QFile::exists(next)) << "the screen exports as before";
+  EXPECT_GT(QFile(next).size(), 0);
   frm->close();
   Settle();
   SetShellOpener(previous);

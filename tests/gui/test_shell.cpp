@@ -520,8 +520,10 @@ TEST_F(ShellTest, DesktopPopupAndHints) {
   EXPECT_TRUE(main.lblHint2->text().isEmpty());
   EXPECT_TRUE(main.imgJxc1->ShowsHover()) << "the business tab keeps its hover picture";
 
-  // With every screen registered the icons show in colour.
+  // With every screen registered the icons show in colour (for an operator who holds the
+  // counter's rights; without them those icons stay disabled).
   for (QAction* a : main.Actions()) EXPECT_FALSE(a->isEnabled());
+  CurrentOperator().Rights += QStringLiteral(",1002,,1006,,1007,,1008,");
   for (int c = 0; c <= static_cast<int>(TMallCommand::RecTotal); ++c)
     mall.Register(static_cast<TMallCommand>(c), [] {});
   for (QAction* a : main.Actions()) EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
