@@ -10,6 +10,7 @@ TCliPick PickByName(const QString& typed, const QString& table, const QString& w
   const int key = typed.toInt(&isKey);
   TRecordSet rs;
   TDBParameters params = extraParams;
+  // The table is one of the program's own, named by the calling command; what was typed is bound.
   QString sql = QStringLiteral("select Id, Name from %1 where ").arg(table);
   if (isKey) {
     sql += QStringLiteral("Id=:Id");

@@ -5,16 +5,16 @@
 TBackgroundRead::TBackgroundRead(TRecordSet& set, const QString& sql, const TDBParameters& params,
                                  QObject* parent)
     : QObject(parent), m_set(set), m_sql(sql), m_params(params) {
-  const TReadSpec spec = set.ReadSpec(sql, params);
+  const TReadPlan plan = set.ReadPlan(sql, params);
   const TDatabase::TCloneSource source = TheDatabase().CloneSource();
-  m_thread = QThread::create([this, spec, source] {
+  m_thread = QThread::create([this, plan, source] {
     TDatabase db;
     QString error;
     if (!db.OpenClone(source, &error)) {
       m_result.Error = error;
       return;
     }
-    m_result = TRecordSet::ReadRows(db, spec, &m_cancel, &m_rows);
+    m_result = TRecordSet::ReadRows(db, plan, &m_cancel, &m_rows);
   });
   // Emitted in the worker, delivered here in the set's thread once the worker has let go.
   connect(m_thread, &QThread::finished, this, &TBackgroundRead::Done);

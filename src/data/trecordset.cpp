@@ -50,27 +50,27 @@ TFieldDef& TRecordSet::AddField(TFieldKind kind, const QString& name, int size, 
 }
 
 int TRecordSet::Open(const QString& sql, const TDBParameters& params) {
-  TRowsRead read = ReadRows(TheDatabase(), ReadSpec(sql, params));
+  TRowsRead read = ReadRows(TheDatabase(), ReadPlan(sql, params));
   return Adopt(std::move(read), sql, params);
 }
 
-TReadSpec TRecordSet::ReadSpec(const QString& sql, const TDBParameters& params) const {
-  TReadSpec spec;
-  spec.Sql = sql;
-  spec.Params = params;
+TReadPlan TRecordSet::ReadPlan(const QString& sql, const TDBParameters& params) const {
+  TReadPlan plan;
+  plan.Sql = sql;
+  plan.Params = params;
   if (!m_autoColumns)
-    for (int c = 0; c < FieldCount(); ++c) spec.Declared.append(FieldDef(c));
-  spec.Calc = spec.Declared.isEmpty() ? TRowCalc() : RowCalculator();
-  spec.DefaultWidth = DefaultDisplayWidth();
-  return spec;
+    for (int c = 0; c < FieldCount(); ++c) plan.Declared.append(FieldDef(c));
+  plan.Calc = plan.Declared.isEmpty() ? TRowCalc() : RowCalculator();
+  plan.DefaultWidth = DefaultDisplayWidth();
+  return plan;
 }
 
-TRowsRead TRecordSet::ReadRows(TDatabase& db, const TReadSpec& spec, const std::atomic<bool>* cancel,
+TRowsRead TRecordSet::ReadRows(TDatabase& db, const TReadPlan& plan, const std::atomic<bool>* cancel,
                                std::atomic<int>* progress) {
   TRowsRead out;
-  const std::shared_ptr<QSqlQuery> q = db.Run(spec.Sql, spec.Params, {}, &out.Error);
+  const std::shared_ptr<QSqlQuery> q = db.Run(plan.Sql, plan.Params, {}, &out.Error);
 
-  QVector<TFieldDef> fields = spec.Declared;
+  QVector<TFieldDef> fields = plan.Declared;
   QVector<int> map;  // column -> result column
   if (out.Error.isEmpty()) {
     const QSqlRecord rec = q->record();
@@ -88,7 +88,7 @@ TRowsRead TRecordSet::ReadRows(TDatabase& db, const TReadSpec& spec, const std::
         TFieldDef def;
         def.Name = rec.fieldName(i);
         def.Kind = KindOf(rec.field(i).metaType());
-        def.DisplayWidth = spec.DefaultWidth;
+        def.DisplayWidth = plan.DefaultWidth;
         fields.append(def);
         map.append(i);
       }
@@ -142,7 +142,7 @@ TRowsRead TRecordSet::ReadRows(TDatabase& db, const TReadSpec& spec, const std::
       if (!v.isNull() && (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int))
         v = v.toDouble();
     }
-    if (spec.Calc) spec.Calc(row);
+    if (plan.Calc) plan.Calc(row);
     out.Rows.AppendRow(row);
     if ((++read & 255) == 0) {
       if (progress) progress->store(read, std::memory_order_relaxed);

@@ -14,7 +14,7 @@ using TRowCalc = std::function<void(QVector<QVariant>& row)>;
 
 // What reading a result needs, copied from a record set so that the read can run on another
 // thread without touching the set.
-struct TReadSpec {
+struct TReadPlan {
   QString Sql;
   TDBParameters Params;
   QVector<TFieldDef> Declared;  // empty: the result's own columns are taken
@@ -49,12 +49,12 @@ class TRecordSet : public TDataTable {
   // and the set stays closed, so reading a field then raises and abandons the caller's action.
   int Open(const QString& sql, const TDBParameters& params = {});
 
-  // Reading in parts, for a read on a worker thread: ReadSpec is taken in the set's thread, ReadRows
+  // Reading in parts, for a read on a worker thread: ReadPlan is taken in the set's thread, ReadRows
   // runs anywhere on a connection of that thread (it stops early, Cancelled, once cancel turns
   // true, and counts the rows read into progress), and Adopt, back in the set's thread, opens the
   // set with the rows exactly as Open would (a failure shows the "SQL语句错误" box and answers -1).
-  TReadSpec ReadSpec(const QString& sql, const TDBParameters& params) const;
-  static TRowsRead ReadRows(TDatabase& db, const TReadSpec& spec, const std::atomic<bool>* cancel = nullptr,
+  TReadPlan ReadPlan(const QString& sql, const TDBParameters& params) const;
+  static TRowsRead ReadRows(TDatabase& db, const TReadPlan& plan, const std::atomic<bool>* cancel = nullptr,
                             std::atomic<int>* progress = nullptr);
   int Adopt(TRowsRead&& read, const QString& sql, const TDBParameters& params);
   void Refresh();

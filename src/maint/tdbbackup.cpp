@@ -368,6 +368,7 @@ void ConvertPageSize(const QString& liveFile, sqlite3* from, int pageSize, TTemp
                   true);
   TAsking asking{&monitor};
   sqlite3_progress_handler(copy.get(), 100000, AskToGoOn, &asking);
+  // A pragma takes no bound value; the page size is a whole number of the open file's, not text.
   const QByteArray sql =
       QStringLiteral("pragma journal_mode=delete; pragma page_size=%1; vacuum;").arg(pageSize).toLatin1();
   const int rc = sqlite3_exec(copy.get(), sql.constData(), nullptr, nullptr, nullptr);
