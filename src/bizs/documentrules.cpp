@@ -17,9 +17,9 @@ TDocumentRules::TStored TDocumentRules::Read(int id) const {
   TStored s;
   if (rs.IsEmpty()) return s;
   s.Found = true;
-  s.CheckTime = rs.FieldByName(QStringLiteral("CheckTime")).Value();
-  s.Checkman = rs.FieldByName(QStringLiteral("Checkman")).AsString();
-  s.Billman = rs.FieldByName(QStringLiteral("Billman")).AsString();
+  s.CheckTime = rs.Fields(0).Value();
+  s.Checkman = rs.Fields(1).AsString();
+  s.Billman = rs.Fields(2).AsString();
   return s;
 }
 

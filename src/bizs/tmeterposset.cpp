@@ -14,22 +14,7 @@
 
 const TDocumentStatements& TMeterposSet::Statements() {
   static const TDocumentStatements doc = [] {
-    TDocumentStatements d;
-    d.MasterTable = QStringLiteral("meterpos");
-    d.MasterInsert = QStringLiteral(
-        "insert into meterpos(MeterId, PrePos, ThePos, UsePos, Price, Fund, Readman, ReadTime, Payline, "
-        "Id)values(:MeterId, :PrePos, :ThePos, :UsePos, :Price, :Fund, :Readman, :ReadTime, :Payline, :Id)");
-    d.MasterUpdate = QStringLiteral(
-        "update meterpos set MeterId=:MeterId, PrePos=:PrePos, ThePos=:ThePos, UsePos=:UsePos, Price=:Price, "
-        "Fund=:Fund, Readman=:Readman, ReadTime=:ReadTime, Payline=:Payline where Id=:Id");
-    d.DetailTable = QStringLiteral("meterposhare");
-    d.LinkColumn = QStringLiteral("PosId");
-    d.DetailInsert = QStringLiteral(
-        "insert into meterposhare(PosId, RoomId, QtyShare, FundShare, Id)values(:PosId,:RoomId,:QtyShare,"
-        ":FundShare,:Id)");
-    d.DetailUpdate = QStringLiteral(
-        "update meterposhare set PosId=:PosId, RoomId=:RoomId, QtyShare=:QtyShare, FundShare=:FundShare "
-        "where Id=:Id");
+    TDocumentStatements d = DescribedDocument(Desc(), TMeterposhareSet::Desc(), QStringLiteral("PosId"));
     // A reading's save gives no text of its own: the screens say nothing on a failed save.
     d.InsertFailText.clear();
     d.UpdateFailText.clear();
@@ -53,7 +38,7 @@ TMeterposSet::TMeterposSet(QObject* owner) : TTableSet(owner), m_where(new TMete
 
 const TRecordDesc<RMeterpos>& TMeterposSet::Desc() {
   static const TRecordDesc<RMeterpos> d = [] {
-    TRecordDesc<RMeterpos> d;
+    TRecordDesc<RMeterpos> d("meterpos");
     d.Key(&RMeterpos::Id);
     d.Int(&RMeterpos::ItemId, "ItemId").Hidden().Joined();
     d.Text(&RMeterpos::ItemName, "ItemName", 50, "费用名称").Width(90).Joined();
@@ -133,9 +118,7 @@ bool TMeterposSet::DeleteRecord(int id) {
   TDatabase& db = TheDatabase();
   TTransaction tx(db);
   if (!LockUnpaid(id, true)) return false;
-  if (db.ExecuteCount(QStringLiteral("delete from meterpos where Id=:Id"),
-                      {MakeParam(QStringLiteral("Id"), id)}) != 1)
-    return false;
+  if (!Desc().Delete(id)) return false;
   tx.Commit();
   return true;
 }
