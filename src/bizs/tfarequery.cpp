@@ -129,6 +129,7 @@ QString TFareQuery::Statement(TDBParameters* params) {
     params->append(MakeParam(name, value));
     return u':' + name;
   };
+  // The filter object holds one field per filter, read by the filter's name.
   // Dates filter from the day's start (a bound day includes its midnight only).
   auto day = [&w](const char* name) {
     return QVariant(QDateTime(w.FieldByName(QString::fromLatin1(name)).AsDateTime().date(), QTime(0, 0)));

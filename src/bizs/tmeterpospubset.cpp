@@ -16,13 +16,7 @@ const TRecordDesc<RMeterpos>& TMeterpospubSet::Desc() {
     d.Text(&RMeterpos::ItemName, "ItemName", 50, "费用名称").Width(90).Joined();
     d.Text(&RMeterpos::MeterCode, "MeterCode", 50, "表号").Width(80).Joined();
     d.Text(&RMeterpos::ShareStyleName, "ShareStyleName", 50, "分摊方式").Width(120).Joined();
-    d.Real(&RMeterpos::PrePos, "PrePos", "上次抄表");
-    d.Real(&RMeterpos::ThePos, "ThePos", "本次抄表");
-    d.Real(&RMeterpos::UsePos, "UsePos", "本期用量");
-    d.Real(&RMeterpos::Price, "Price", "单价");
-    d.Real(&RMeterpos::Fund, "Fund", "金额").Money();
-    d.Text(&RMeterpos::Readman, "Readman", 30, "抄表人").Width(70);
-    d.Date(&RMeterpos::ReadTime, "ReadTime", "抄表时间").Width(90);
+    TMeterposSet::AddReadingColumns(d);
     return d;
   }();
   return d;

@@ -36,6 +36,16 @@ bool Unpaid(const QString& sql, int id) {
 
 TMeterposSet::TMeterposSet(QObject* owner) : TTableSet(owner), m_where(new TMeterposWhere(this)) {}
 
+void TMeterposSet::AddReadingColumns(TRecordDesc<RMeterpos>& d) {
+  d.Real(&RMeterpos::PrePos, "PrePos", "上次抄表");
+  d.Real(&RMeterpos::ThePos, "ThePos", "本次抄表");
+  d.Real(&RMeterpos::UsePos, "UsePos", "本期用量");
+  d.Real(&RMeterpos::Price, "Price", "单价");
+  d.Real(&RMeterpos::Fund, "Fund", "金额").Money();
+  d.Text(&RMeterpos::Readman, "Readman", 30, "抄表人").Width(70);
+  d.Date(&RMeterpos::ReadTime, "ReadTime", "抄表时间").Width(90);
+}
+
 const TRecordDesc<RMeterpos>& TMeterposSet::Desc() {
   static const TRecordDesc<RMeterpos> d = [] {
     TRecordDesc<RMeterpos> d("meterpos");
@@ -48,13 +58,7 @@ const TRecordDesc<RMeterpos>& TMeterposSet::Desc() {
     d.Text(&RMeterpos::HouseName, "HouseName", 50, "所在楼宇").Width(80).Joined();
     d.Text(&RMeterpos::UnitNo, "UnitNo", 50, "所在单元").Width(70).Joined();
     d.Text(&RMeterpos::RoomName, "RoomName", 30, "房号").Width(60).Joined();
-    d.Real(&RMeterpos::PrePos, "PrePos", "上次抄表");
-    d.Real(&RMeterpos::ThePos, "ThePos", "本次抄表");
-    d.Real(&RMeterpos::UsePos, "UsePos", "本期用量");
-    d.Real(&RMeterpos::Price, "Price", "单价");
-    d.Real(&RMeterpos::Fund, "Fund", "金额").Money();
-    d.Text(&RMeterpos::Readman, "Readman", 30, "抄表人").Width(70);
-    d.Date(&RMeterpos::ReadTime, "ReadTime", "抄表时间").Width(90);
+    AddReadingColumns(d);
     d.Date(&RMeterpos::Payline, "Payline", "缴费期限").Width(90);
     return d;
   }();

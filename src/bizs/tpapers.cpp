@@ -14,6 +14,8 @@ QDate DateOf(const QVariant& v) {
   return TDataTable::ToDateTime(v).date();
 }
 
+// Appends a row of named values to a paper's table (the columns are named as the layout's
+// markers name them).
 void SetRow(TDataTable& table, const QList<QPair<const char*, QVariant>>& values) {
   table.Append();
   for (const auto& [name, value] : values) table.FieldByName(QString::fromLatin1(name)).SetValue(value);
