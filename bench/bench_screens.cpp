@@ -156,6 +156,32 @@ void OneRoomAfterLarge(benchmark::State& state) {
   if (name.isEmpty()) state.SkipWithError("no room with a building, unit and door of its own");
 }
 
+// The same one-room query in a window that has shown nothing before: what the query after a large
+// one is measured against.
+void OneRoomFresh(benchmark::State& state) {
+  TFixedClock clock(ComputedAt);
+  const QString name = OneRoomKey();
+  qint64 worst = 0;
+  int rows = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    TFareQueryFrm frm(TFareQueryFrm::TMode::Query);
+    frm.resize(1400, 820);
+    frm.show();
+    Unpaid(&frm);
+    frm.edtRoomkey1->setText(name);
+    state.ResumeTiming();
+    TStallMeter meter;
+    frm.btnFind1->click();
+    frm.repaint();
+    worst = std::max(worst, meter.WorstMs());
+    rows = frm.Query()->RecordCount();
+  }
+  state.counters["rows"] = rows;
+  state.counters["stall_ms"] = double(worst);
+  if (name.isEmpty()) state.SkipWithError("no room with a building, unit and door of its own");
+}
+
 // The spreadsheet export of every unpaid charge, as the grid runs it (its shown columns).
 void ExportLarge(benchmark::State& state) {
   TFixedClock clock(ComputedAt);
@@ -248,6 +274,7 @@ int main(int argc, char** argv) {
                          }},
                         {"ExportAllUnpaidXlsx", ExportLarge},
                         {"OneRoomAfterAllUnpaid", OneRoomAfterLarge},
+                        {"OneRoomInFreshWindow", OneRoomFresh},
                         {"SaveEstateBill", SaveEstateBill},
                         {"Backup", Backup},
                     });
