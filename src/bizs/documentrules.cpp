@@ -58,6 +58,8 @@ bool TDocumentRules::SetAudit(int id, bool audit, const QString& operatorLogin, 
   // A withdrawn audit leaves empty text, not null: a null text would bind as a null column.
   const QString newCheckman = audit ? operatorLogin : QString(QLatin1String(""));
   const QVariant newTime = audit ? QVariant(db.ServerNow()) : QVariant();
+  // Two audit columns under the audit's own guard, for bills and receipts alike (the table is our
+  // own name): not a row write of either document, so the statement is written here.
   const QString sql = audit ? QStringLiteral(
                                   "update %1 set Checkman=:Checkman, CheckTime=:CheckTime where Id=:Id and "
                                   "CheckTime is null")
