@@ -20,13 +20,13 @@
 
 #include "bizs/tfarebill.h"
 #include "bizs/tfarequery.h"
-#include "data/toperator.h"
 #include "forms/tfarebillfrm.h"
 #include "forms/tfarequeryfrm.h"
 #include "framework/texportprogress.h"
-#include "data/txlsxexport.h"
 #include "framework/tyledit.h"
 #include "framework/tylgridcx.h"
+#include "office/toperator.h"
+#include "office/txlsxexport.h"
 #include "statsestate.h"
 #include "uis/tcombobox.h"
 

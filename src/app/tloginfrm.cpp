@@ -10,10 +10,10 @@
 #include "app/tdbconfigfrm.h"
 #include "app/tstartup.h"
 #include "data/productinfo.h"
-#include "data/tlogin.h"
 #include "framework/commandguard.h"
 #include "framework/tylcombobox.h"
 #include "framework/tyledit.h"
+#include "office/tlogin.h"
 
 TLoginFrm::TLoginFrm(QWidget* parent) : TADlgFrm(parent) {
   setObjectName(QStringLiteral("LoginFrm"));

@@ -25,8 +25,6 @@
 #include "data/productinfo.h"
 #include "data/tconfiger.h"
 #include "data/tdatabase.h"
-#include "data/tlogin.h"
-#include "data/toperator.h"
 #include "framework/commandguard.h"
 #include "framework/thelpfrm.h"
 #include "framework/tpictures.h"
@@ -34,6 +32,8 @@
 #include "framework/tylimgbtn.h"
 #include "framework/tyllistview.h"
 #include "framework/tylpopupmenu.h"
+#include "office/tlogin.h"
+#include "office/toperator.h"
 
 namespace {
 

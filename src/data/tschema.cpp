@@ -1,9 +1,9 @@
 #include "data/tschema.h"
 
 #include "data/tdatabase.h"
-#include "data/tdesktop.h"
 #include "data/trecordset.h"
 #include "data/tschemaupgrade.h"
+#include "office/tdesktop.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "data/eylerror.h"
 #include "data/tdatabase.h"
 #include "data/terrorlog.h"
-#include "data/toperator.h"
-#include "data/tpicklistset.h"
 #include "data/trecordset.h"
 #include "data/tschema.h"
+#include "office/toperator.h"
+#include "office/tpicklistset.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <QKeyEvent>
 
 #include "data/commatext.h"
-#include "data/tpicklistset.h"
 #include "forms/tlistitemeditfrm.h"
 #include "objs/tunitnoset.h"
+#include "office/tpicklistset.h"
 #include "uis/tpickers.h"
 
 TComboBox::TComboBox(QWidget* parent, bool editable) : TylComboBox(parent, editable) {

@@ -7,10 +7,10 @@
 
 #include "data/eylerror.h"
 #include "data/tylclientdataset.h"
-#include "data/txlsxexport.h"
 #include "framework/tyldbgrid.h"
 #include "framework/tylgridcx.h"
 #include "gridfixture.h"
+#include "office/txlsxexport.h"
 #include "xlsxreader.h"
 
 namespace {
