@@ -59,6 +59,7 @@ bool TStartup::Start() {
   QCoreApplication::processEvents();
 
   m_mall = std::make_unique<Tmall>();
+  RegisterEditDialogs();
   m_registration(*m_mall);
 
   m_splash = std::make_unique<TSplashFrm>();
