@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/restartrequest.h"
 #include "app/tdbconfigfrm.h"
-#include "app/tstartup.h"
 #include "data/productinfo.h"
 #include "framework/commandguard.h"
 #include "framework/tylcombobox.h"
@@ -75,7 +75,7 @@ TLoginFrm::TLoginFrm(QWidget* parent) : TADlgFrm(parent) {
   layout->addLayout(connection);
   connect(btnDBConfig1, &QPushButton::clicked, this, Guarded([this] {
             if (!TDBConfigFrm::EditSettings(this)) return;
-            TStartup::RequestRestart();
+            RequestProgramRestart();
             reject();
           }));
 
