@@ -10,8 +10,8 @@
 
 #include "bizs/tfarebill.h"
 #include "data/tdatabase.h"
-#include "data/toperator.h"
 #include "data/tschema.h"
+#include "office/toperator.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 
 #include "bizs/tfarebill.h"
 #include "data/tconfiger.h"
-#include "data/toperator.h"
 #include "maint/tintegritycheck.h"
 #include "objs/tfareitemset.h"
+#include "office/toperator.h"
 #include "statsestate.h"
 
 namespace {

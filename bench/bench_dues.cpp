@@ -23,8 +23,8 @@
 #include "data/sqldialect.h"
 #include "data/tclock.h"
 #include "data/tdatabase.h"
-#include "data/toperator.h"
 #include "data/tschema.h"
+#include "office/toperator.h"
 
 namespace {
 

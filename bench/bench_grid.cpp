@@ -7,10 +7,10 @@
 #include <QHeaderView>
 #include <QTemporaryDir>
 
-#include "data/tdataexport.h"
 #include "data/tdatatable.h"
-#include "data/txlsxexport.h"
 #include "framework/tylgridcx.h"
+#include "office/tdataexport.h"
+#include "office/txlsxexport.h"
 
 namespace {
 

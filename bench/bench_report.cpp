@@ -7,8 +7,8 @@
 
 #include "data/tylclientdataset.h"
 #include "framework/trepdocument.h"
-#include "maint/trepdata.h"
-#include "maint/treptemplate.h"
+#include "reports/trepdata.h"
+#include "reports/treptemplate.h"
 
 namespace {
 

@@ -2,22 +2,31 @@
 
 #include "app/tmainfrm.h"
 #include "forms/maintscreens.h"
+#include "forms/tcheckineditfrm.h"
 #include "forms/tcheckinlistfrm.h"
+#include "forms/tcommunityeditfrm.h"
 #include "forms/tcompanyinfofrm.h"
 #include "forms/tfarebillfrm.h"
+#include "forms/tfareitemeditfrm.h"
 #include "forms/tfareiteminfofrm.h"
 #include "forms/tfarequeryfrm.h"
 #include "forms/tfaretotalfrm.h"
+#include "forms/thouseeditfrm.h"
+#include "forms/tlistitemeditfrm.h"
+#include "forms/tmetereditfrm.h"
 #include "forms/tmeterlistfrm.h"
 #include "forms/tmeterposqueryfrm.h"
 #include "forms/tposeditfrm.h"
 #include "forms/treceiptfrm.h"
 #include "forms/treceiptlistfrm.h"
 #include "forms/trectotalfrm.h"
+#include "forms/troomeditfrm.h"
 #include "forms/troominfofrm.h"
+#include "forms/tsaleeditfrm.h"
 #include "forms/tsalelistfrm.h"
 #include "forms/ttoolsfrm.h"
 #include "framework/tmall.h"
+#include "uis/editdialogs.h"
 
 void RegisterScreens(Tmall& mall) {
   // Each module that brings a screen registers itself here through its own Register(mall),
@@ -45,4 +54,36 @@ void RegisterScreens(Tmall& mall) {
   TReceiptListFrm::Register(mall);
   TFareTotalFrm::Register(mall);
   TRecTotalFrm::Register(mall);
+}
+
+namespace {
+
+// A record dialog with the static Execute(record, save handler, parent) of TRecordDlgFrm.
+template <class Dlg, class R>
+void RegisterEditDialog() {
+  TEditDialog<R>::Register([](const R& record, const TSaveHandler<R>& save, QWidget* parent) {
+    return Dlg::Execute(record, save, parent);
+  });
+}
+
+}  // namespace
+
+void RegisterEditDialogs() {
+  RegisterEditDialog<TCommunityEditFrm, RCommunity>();
+  RegisterEditDialog<THouseEditFrm, RHouse>();
+  RegisterEditDialog<TRoomEditFrm, RRoom>();
+  RegisterEditDialog<TSaleEditFrm, RSale>();
+  RegisterEditDialog<TCheckinEditFrm, RCheckin>();
+  RegisterEditDialog<TFareitemEditFrm, RFareItem>();
+  RegisterEditDialog<TMeterEditFrm, RMeter>();
+  TRoomStepDialog::Register(
+      [](const RRoom& record, const TNextRowProvider<RRoom>& next, const TSaveHandler<RRoom>& save,
+         QWidget* parent) { return TRoomEditFrm::Execute(record, next, save, parent); });
+  TPickListEditor::Register([](const QString& title, QStringList& items, QWidget* parent) {
+    return TListItemEditFrm::Execute(title, items, parent);
+  });
+  TNewRoomReadings::Register(&TPosEditFrm::NewRoomReadings);
+  TEditRoomReading::Register(&TPosEditFrm::EditRoomReading);
+  TNewPublicReadings::Register(&TPosEditFrm::NewPublicReadings);
+  TEditPublicReading::Register(&TPosEditFrm::EditPublicReading);
 }

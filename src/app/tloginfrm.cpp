@@ -7,13 +7,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/restartrequest.h"
 #include "app/tdbconfigfrm.h"
-#include "app/tstartup.h"
 #include "data/productinfo.h"
-#include "data/tlogin.h"
 #include "framework/commandguard.h"
 #include "framework/tylcombobox.h"
 #include "framework/tyledit.h"
+#include "office/tlogin.h"
 
 TLoginFrm::TLoginFrm(QWidget* parent) : TADlgFrm(parent) {
   setObjectName(QStringLiteral("LoginFrm"));
@@ -75,7 +75,7 @@ TLoginFrm::TLoginFrm(QWidget* parent) : TADlgFrm(parent) {
   layout->addLayout(connection);
   connect(btnDBConfig1, &QPushButton::clicked, this, Guarded([this] {
             if (!TDBConfigFrm::EditSettings(this)) return;
-            TStartup::RequestRestart();
+            RequestProgramRestart();
             reject();
           }));
 

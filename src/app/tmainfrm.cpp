@@ -16,17 +16,15 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/restartrequest.h"
 #include "app/taboutfrm.h"
 #include "app/tdbconfigfrm.h"
 #include "app/tloginfrm.h"
 #include "app/tpasswordchangerfrm.h"
-#include "app/tstartup.h"
 #include "data/messageservice.h"
 #include "data/productinfo.h"
 #include "data/tconfiger.h"
 #include "data/tdatabase.h"
-#include "data/tlogin.h"
-#include "data/toperator.h"
 #include "framework/commandguard.h"
 #include "framework/thelpfrm.h"
 #include "framework/tpictures.h"
@@ -34,6 +32,8 @@
 #include "framework/tylimgbtn.h"
 #include "framework/tyllistview.h"
 #include "framework/tylpopupmenu.h"
+#include "office/tlogin.h"
+#include "office/toperator.h"
 
 namespace {
 
@@ -501,7 +501,7 @@ bool TmainFrm::Login(bool start) {
     ok = dialog.exec() == QDialog::Accepted;
     // New connection settings were saved from the login dialog and the user wants the program
     // to start again with them.
-    if (!ok && TStartup::RestartRequested()) {
+    if (!ok && ProgramRestartRequested()) {
       if (!start) close();
       return false;
     }
@@ -529,7 +529,7 @@ bool TmainFrm::Login(bool start) {
 
 void TmainFrm::EditConnection() {
   if (!TDBConfigFrm::EditSettings(this)) return;
-  TStartup::RequestRestart();
+  RequestProgramRestart();
   close();
 }
 

@@ -3,9 +3,9 @@
 #include <QHash>
 #include <QStringList>
 
-#include "data/tdesktop.h"
 #include "framework/tafrm.h"
 #include "framework/tmall.h"
+#include "office/tdesktop.h"
 
 class QAction;
 class QLabel;

@@ -6,8 +6,8 @@
 
 #include "data/eylerror.h"
 #include "data/messageservice.h"
-#include "data/toperator.h"
 #include "framework/tyledit.h"
+#include "office/toperator.h"
 
 TPasswordChangerFrm::TPasswordChangerFrm(const QString& loginId, bool firstPassword, QWidget* parent)
     : TADlgFrm(parent), m_firstPassword(firstPassword) {

@@ -5,6 +5,7 @@
 #include <QProcess>
 
 #include "app/registerscreens.h"
+#include "app/restartrequest.h"
 #include "app/tapplication.h"
 #include "app/tdbconfigfrm.h"
 #include "app/tmainfrm.h"
@@ -17,16 +18,12 @@
 #include "framework/tpictures.h"
 #include "framework/tpubfrm.h"
 
-namespace {
-bool g_restart = false;
-}
-
 void TStartup::RequestRestart(bool restart) {
-  g_restart = restart;
+  RequestProgramRestart(restart);
 }
 
 bool TStartup::RestartRequested() {
-  return g_restart;
+  return ProgramRestartRequested();
 }
 
 TStartup::TStartup(const QStringList& arguments, std::function<void(Tmall&)> registration)
@@ -59,6 +56,7 @@ bool TStartup::Start() {
   QCoreApplication::processEvents();
 
   m_mall = std::make_unique<Tmall>();
+  RegisterEditDialogs();
   m_registration(*m_mall);
 
   m_splash = std::make_unique<TSplashFrm>();

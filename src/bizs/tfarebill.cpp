@@ -10,9 +10,9 @@
 #include "data/recordconventions.h"
 #include "data/tclock.h"
 #include "data/tdatabase.h"
-#include "data/toperator.h"
 #include "data/trecordset.h"
 #include "objs/roomtext.h"
+#include "office/toperator.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "data/recordconventions.h"
 #include "data/tdatabase.h"
 #include "data/tmoney.h"
-#include "data/toperator.h"
 #include "data/trecordset.h"
+#include "office/toperator.h"
 
 const TDocumentStatements& TMeterposSet::Statements() {
   static const TDocumentStatements doc = [] {

@@ -2,8 +2,8 @@
 
 #include "data/tdatatable.h"
 #include "data/tmoney.h"
-#include "data/toperator.h"
-#include "maint/trepdata.h"
+#include "office/toperator.h"
+#include "reports/trepdata.h"
 
 namespace Papers {
 

@@ -6,7 +6,7 @@
 
 #include "bizs/rreceipt.h"
 #include "data/tylclientdataset.h"
-#include "maint/treptemplate.h"
+#include "reports/treptemplate.h"
 
 class TRepData;
 

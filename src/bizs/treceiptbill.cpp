@@ -10,8 +10,8 @@
 #include "data/tclock.h"
 #include "data/tdatabase.h"
 #include "data/tmoney.h"
-#include "data/toperator.h"
 #include "data/trecordset.h"
+#include "office/toperator.h"
 
 namespace {
 

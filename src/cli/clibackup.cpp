@@ -6,9 +6,9 @@
 #include "cli/tclirun.h"
 #include "data/eylerror.h"
 #include "data/tclock.h"
-#include "data/toperator.h"
 #include "maint/tbackupsettings.h"
 #include "maint/tdbbackup.h"
+#include "office/toperator.h"
 
 namespace {
 

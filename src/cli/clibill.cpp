@@ -7,9 +7,9 @@
 #include "data/tclock.h"
 #include "data/tdatabase.h"
 #include "data/tmoney.h"
-#include "data/toperator.h"
 #include "data/trecordset.h"
 #include "objs/tfareitemset.h"
+#include "office/toperator.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "data/tconfiger.h"
 #include "data/tdatabase.h"
 #include "data/terrorlog.h"
-#include "data/toperator.h"
+#include "office/toperator.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QUrl>
 #include <QUrlQuery>
@@ -66,14 +65,6 @@ QString DecodeBody(const QByteArray& body) {
 }
 
 }  // namespace
-
-QString HomeFolder() {
-  const QString env = qEnvironmentVariable("YLFMS_HOME");
-  if (!env.isEmpty()) return QDir(env).absolutePath();
-  const QString exeDir = QCoreApplication::applicationDirPath();
-  if (!exeDir.isEmpty() && QFileInfo(exeDir).isWritable()) return exeDir;
-  return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-}
 
 QString ConfigFilePath() {
   return QDir(HomeFolder()).filePath(QStringLiteral("cfg.ini"));

@@ -4,11 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include "data/homefolder.h"
+
 class TDatabase;
 
-// The home folder: $YLFMS_HOME when set, else the program's folder when it is writable, else the
-// user's data folder. "cfg.ini", the default database file and automatic backups live there.
-QString HomeFolder();
 // "cfg.ini" in the home folder (the file need not exist).
 QString ConfigFilePath();
 // The default local database file: "<base>.db" in the home folder; an empty base name gives the

@@ -10,10 +10,10 @@
 
 #include "data/eylerror.h"
 #include "data/messageservice.h"
+#include "data/schemaversion.h"
 #include "data/tclock.h"
 #include "data/terrorlog.h"
 #include "data/trecordset.h"
-#include "data/tschemaupgrade.h"
 
 namespace {
 
@@ -297,7 +297,7 @@ TDatabase::TLocalFileKind TDatabase::LocalFileKind() {
     return TLocalFileKind::Own;
   const int version = q.value(0).toInt();
   q.finish();
-  return version > TSchemaUpgrade::ProgramVersion() ? TLocalFileKind::Refused : TLocalFileKind::Own;
+  return version > SchemaVersion ? TLocalFileKind::Refused : TLocalFileKind::Own;
 }
 
 bool TDatabase::CreateOwnerOnlyFile(const QString& file) {

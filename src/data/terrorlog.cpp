@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "data/tconfiger.h"
+#include "data/homefolder.h"
 
 QString ErrorLogPath() {
   return QDir(HomeFolder()).filePath(QStringLiteral("ylfms-error.log"));

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "data/sqldialect.h"
+#include "data/tcatalog.h"
 
 class TDatabase;
 
@@ -15,16 +16,16 @@ class TSchema {
   // The statements that create the tables of the first release, in order; TSchemaUpgrade's steps
   // bring them to the program's version.
   static QStringList CreateStatements(TSqlEngine engine);
-  // The tables of the connected database (lower-case; the current schema on PostgreSQL).
-  static QStringList ExistingTables(TDatabase& db);
+  // The tables of the connected database (TCatalog::ExistingTables).
+  static QStringList ExistingTables(TDatabase& db) { return TCatalog::ExistingTables(db); }
   // True when the connected database already holds the program's tables.
   static bool Exists(TDatabase& db);
   // Creates every table, index and fixed row at the program's schema version in one transaction.
   static void Create(TDatabase& db);
-  // True when the table of the connected database has that column (names without case).
-  static bool HasColumn(const QString& table, const QString& column);
-  // The column type of a kind letter of the table description ("N", "T50") for the engine.
-  static QString ColumnDdl(const QString& kind, TSqlEngine engine);
+  // Whether the connected database's table has that column (TCatalog::HasColumn).
+  static bool HasColumn(const QString& table, const QString& column) {
+    return TCatalog::HasColumn(table, column);
+  }
   // The tables, in creation order (lower-case names as PostgreSQL reports them).
   static QStringList TableNames();
 };

@@ -1,15 +1,15 @@
 #include "data/tschemaupgrade.h"
 
 #include <functional>
-#include <iterator>
 
 #include "data/eylerror.h"
+#include "data/schemaversion.h"
+#include "data/tcatalog.h"
 #include "data/tdatabase.h"
 #include "data/terrorlog.h"
-#include "data/toperator.h"
-#include "data/tpicklistset.h"
 #include "data/trecordset.h"
-#include "data/tschema.h"
+#include "office/toperator.h"
+#include "office/tpicklistset.h"
 
 namespace {
 
@@ -59,9 +59,9 @@ void RenumberDuplicateCodes(TDatabase& db, const QString& table) {
 void AddColumn(TDatabase& db, const char* table, const char* column, const char* kind) {
   const QString t = QString::fromLatin1(table);
   const QString c = QString::fromLatin1(column);
-  if (TSchema::HasColumn(t, c)) return;
+  if (TCatalog::HasColumn(t, c)) return;
   db.Execute(QStringLiteral("alter table %1 add %2 %3")
-                 .arg(t, c, TSchema::ColumnDdl(QString::fromLatin1(kind), db.Engine())));
+                 .arg(t, c, TCatalog::ColumnDdl(QString::fromLatin1(kind), db.Engine())));
 }
 
 // The steps, in order. Version 1 is the first release's schema.
@@ -124,7 +124,7 @@ const TUpgradeStep Steps[] = {
 };
 
 void EnsureVersionTable(TDatabase& db) {
-  if (TSchema::ExistingTables(db).contains(QStringLiteral("schemaversion"))) return;
+  if (TCatalog::ExistingTables(db).contains(QStringLiteral("schemaversion"))) return;
   db.Execute(QStringLiteral("create table schemaversion (Id integer primary key, Version integer)"));
   db.Execute(QStringLiteral("insert into schemaversion(Id, Version)values(1, 1)"));
 }
@@ -141,12 +141,15 @@ void RunSteps(TDatabase& db, int from) {
 
 }  // namespace
 
+static_assert(sizeof(Steps) / sizeof(Steps[0]) + 1 == SchemaVersion,
+              "SchemaVersion (data/schemaversion.h) is the version of the last step");
+
 int TSchemaUpgrade::ProgramVersion() {
-  return std::end(Steps)[-1].Version;
+  return SchemaVersion;
 }
 
 int TSchemaUpgrade::DatabaseVersion(TDatabase& db) {
-  if (!TSchema::ExistingTables(db).contains(QStringLiteral("schemaversion"))) return 1;
+  if (!TCatalog::ExistingTables(db).contains(QStringLiteral("schemaversion"))) return 1;
   TRecordSet rs;
   if (rs.Open(QStringLiteral("select Version from schemaversion where Id=1")) < 0 || rs.IsEmpty()) return 1;
   return rs.Fields(0).AsInteger();
@@ -162,7 +165,7 @@ bool TSchemaUpgrade::Upgrade(TDatabase& db, QString* message) {
                    .arg(ProgramVersion());
     return false;
   }
-  if (version == ProgramVersion() && TSchema::ExistingTables(db).contains(QStringLiteral("schemaversion")))
+  if (version == ProgramVersion() && TCatalog::ExistingTables(db).contains(QStringLiteral("schemaversion")))
     return true;
   try {
     TTransaction tx(db);

@@ -1,6 +1,6 @@
 #include "forms/tcheckineditfrm.h"
 
-#include "data/tpicklistset.h"
+#include "office/tpicklistset.h"
 
 TCheckinEditFrm::TCheckinEditFrm(QWidget* parent) : TRoomLineDlgFrm(parent) {
   setObjectName(QStringLiteral("CheckinEditFrm"));

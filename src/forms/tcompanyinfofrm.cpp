@@ -3,12 +3,12 @@
 #include <QFormLayout>
 #include <QPushButton>
 
-#include "data/toperator.h"
 #include "framework/tmall.h"
 #include "framework/tyledit.h"
 #include "framework/tylmemo.h"
 #include "maint/tcompany.h"
 #include "maint/tkeyvalue2.h"
+#include "office/toperator.h"
 
 TCompanyInfoFrm::TCompanyInfoFrm(QWidget* parent) : TADlgFrm(parent) {
   setObjectName(QStringLiteral("CompanyInfoFrm"));

@@ -6,9 +6,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "data/toperator.h"
 #include "framework/tylcombobox.h"
 #include "objs/tfareitemset.h"
+#include "office/toperator.h"
 #include "uis/tcombobox.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <QFormLayout>
 #include <QToolButton>
 
-#include "data/tpicklistset.h"
 #include "forms/editrows.h"
 #include "framework/commandguard.h"
+#include "office/tpicklistset.h"
 #include "uis/tcombobox.h"
 
 THouseEditFrm::THouseEditFrm(QWidget* parent) : TRecordDlgFrm(parent) {

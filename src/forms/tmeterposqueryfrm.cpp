@@ -5,12 +5,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "data/tpicklistset.h"
 #include "framework/commandguard.h"
 #include "framework/screenkeys.h"
 #include "framework/tmall.h"
 #include "framework/tyldatetimepicker.h"
 #include "framework/tyledit.h"
+#include "office/tpicklistset.h"
 #include "uis/tcombobox.h"
 #include "uis/tdbgrid.h"
 #include "uis/tmeterpicklist.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/toperator.h"
 #include "framework/trecorddlgfrm.h"
 #include "maint/toperatorset.h"
+#include "office/toperator.h"
 
 class QListWidget;
 class QListWidgetItem;

@@ -8,13 +8,13 @@
 
 #include "data/eylerror.h"
 #include "data/messageservice.h"
-#include "data/toperator.h"
 #include "data/trecorddesc.h"
 #include "forms/maintresources.h"
 #include "forms/toperatoreditorfrm.h"
 #include "framework/commandguard.h"
 #include "framework/tpictures.h"
 #include "maint/toperatorset.h"
+#include "office/toperator.h"
 
 TOperatorsFrm::TOperatorsFrm(QWidget* parent) : TAInfoDlgFrm(parent) {
   setObjectName(QStringLiteral("OperatorsFrm"));

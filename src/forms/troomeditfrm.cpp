@@ -4,9 +4,9 @@
 #include <QFormLayout>
 #include <QVBoxLayout>
 
-#include "data/tpicklistset.h"
 #include "forms/editrows.h"
 #include "framework/commandguard.h"
+#include "office/tpicklistset.h"
 #include "uis/tcombobox.h"
 
 TRoomEditFrm::TRoomEditFrm(QWidget* parent) : TRecordDlgFrm(parent) {

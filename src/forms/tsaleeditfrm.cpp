@@ -1,6 +1,6 @@
 #include "forms/tsaleeditfrm.h"
 
-#include "data/tpicklistset.h"
+#include "office/tpicklistset.h"
 
 TSaleEditFrm::TSaleEditFrm(QWidget* parent) : TRoomLineDlgFrm(parent) {
   setObjectName(QStringLiteral("SaleEditFrm"));

@@ -12,11 +12,11 @@
 #include <QVBoxLayout>
 
 #include "data/messageservice.h"
-#include "data/toperator.h"
 #include "forms/ttooleditorfrm.h"
 #include "framework/commandguard.h"
 #include "maint/tlink.h"
 #include "maint/tlinkset.h"
+#include "office/toperator.h"
 
 namespace {
 

@@ -11,8 +11,6 @@
 
 #include "data/messageservice.h"
 #include "data/tclock.h"
-#include "data/tgridlayout.h"
-#include "data/toperator.h"
 #include "forms/tbackupprogress.h"
 #include "forms/tstatchartview.h"
 #include "framework/commandguard.h"
@@ -23,6 +21,8 @@
 #include "framework/tyldbgrid.h"
 #include "framework/tyltoolbar.h"
 #include "maint/tsavefolder.h"
+#include "office/tgridlayout.h"
+#include "office/toperator.h"
 #include "tots/tstatset.h"
 #include "uis/tcombobox.h"
 

@@ -4,12 +4,12 @@
 #include <QPrinterInfo>
 
 #include "data/messageservice.h"
-#include "data/toperator.h"
 #include "framework/tprojrep.h"
 #include "framework/trepdocument.h"
 #include "framework/treporterfrm.h"
-#include "maint/trepset.h"
-#include "maint/treptemplate.h"
+#include "office/toperator.h"
+#include "reports/trepset.h"
+#include "reports/treptemplate.h"
 
 void PrintReport(const QList<TDataTable*>& dataSets, int groupId, QWidget* parent,
                  const TRepTemplate* builtIn) {

@@ -3,17 +3,13 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QScreen>
 #include <QShortcut>
 #include <QWindow>
 
 #include "framework/commandguard.h"
+#include "framework/mainform.h"
 #include "framework/thelpfrm.h"
-
-namespace {
-QPointer<QWidget> g_mainForm;
-}
 
 TaFrm::TaFrm(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {
   auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -22,11 +18,11 @@ TaFrm::TaFrm(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {
 }
 
 QWidget* TaFrm::MainForm() {
-  return g_mainForm;
+  return TheMainForm();
 }
 
 void TaFrm::SetMainForm(QWidget* form) {
-  g_mainForm = form;
+  SetTheMainForm(form);
 }
 
 QString TaFrm::HelpTopic(const QString& topic) const {

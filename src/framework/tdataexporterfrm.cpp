@@ -17,13 +17,13 @@
 
 #include "data/eylerror.h"
 #include "data/messageservice.h"
-#include "data/tdataexport.h"
 #include "data/tdatatable.h"
-#include "data/txlsxexport.h"
 #include "framework/texportprogress.h"
 #include "framework/tfixedrows.h"
 #include "framework/thelpfrm.h"
 #include "framework/tshellopen.h"
+#include "office/tdataexport.h"
+#include "office/txlsxexport.h"
 
 namespace {
 

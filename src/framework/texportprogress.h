@@ -3,7 +3,7 @@
 #include <QString>
 #include <functional>
 
-#include "data/tdataexport.h"
+#include "office/tdataexport.h"
 
 class QWidget;
 

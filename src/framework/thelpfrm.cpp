@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "data/productinfo.h"
-#include "framework/tafrm.h"
+#include "framework/mainform.h"
 #include "framework/tpictures.h"
 
 namespace {
@@ -103,7 +103,7 @@ THelpFrm* THelpFrm::Current() {
 
 THelpFrm* THelpFrm::ShowTopic(const QString& topic) {
   QWidget* owner = QApplication::activeModalWidget();
-  if (!owner) owner = TaFrm::MainForm();
+  if (!owner) owner = TheMainForm();
   if (g_help && g_help->parentWidget() != owner) g_help->close();
   if (!g_help) {
     g_help = new THelpFrm(owner);

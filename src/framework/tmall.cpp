@@ -1,7 +1,7 @@
 #include "framework/tmall.h"
 
 #include "data/eylerror.h"
-#include "data/toperator.h"
+#include "office/toperator.h"
 
 namespace {
 Tmall* g_mall = nullptr;

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "maint/trepdata.h"
-#include "maint/treptemplate.h"
+#include "reports/trepdata.h"
+#include "reports/treptemplate.h"
 
 class QWidget;
 

@@ -36,7 +36,7 @@
 #include "framework/thelpfrm.h"
 #include "framework/trep.h"
 #include "framework/trepdocument.h"
-#include "maint/trepexpander.h"
+#include "reports/trepexpander.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <memory>
 
-#include "maint/treptemplate.h"
+#include "reports/treptemplate.h"
 
 class QComboBox;
 class QLabel;

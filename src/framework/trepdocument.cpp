@@ -19,7 +19,7 @@
 #include <algorithm>
 
 #include "framework/tchinesefont.h"
-#include "maint/trepdata.h"
+#include "reports/trepdata.h"
 
 namespace {
 

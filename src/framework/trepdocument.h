@@ -10,8 +10,8 @@
 #include <functional>
 #include <memory>
 
-#include "maint/trepexpander.h"
-#include "maint/treptemplate.h"
+#include "reports/trepexpander.h"
+#include "reports/treptemplate.h"
 
 class QPagedPaintDevice;
 class QPaintDevice;

@@ -14,8 +14,8 @@
 #include "data/messageservice.h"
 #include "framework/thelpfrm.h"
 #include "framework/trep.h"
-#include "maint/trepset.h"
-#include "maint/treptemplate.h"
+#include "reports/trepset.h"
+#include "reports/treptemplate.h"
 
 namespace {
 

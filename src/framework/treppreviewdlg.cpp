@@ -19,7 +19,7 @@
 #include "framework/trepdocument.h"
 #include "framework/trepxlsxwriter.h"
 #include "framework/tshellopen.h"
-#include "maint/trepdata.h"
+#include "reports/trepdata.h"
 
 namespace {
 

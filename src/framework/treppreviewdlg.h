@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <memory>
 
-#include "maint/treptemplate.h"
+#include "reports/treptemplate.h"
 
 class QLabel;
 class QPrintPreviewWidget;

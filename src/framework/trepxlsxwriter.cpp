@@ -6,8 +6,8 @@
 
 #include "data/eylerror.h"
 #include "data/tdatatable.h"
-#include "data/txlsxexport.h"
-#include "maint/trepdata.h"
+#include "office/txlsxexport.h"
+#include "reports/trepdata.h"
 
 namespace {
 

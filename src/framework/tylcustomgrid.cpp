@@ -12,11 +12,8 @@
 
 #include "data/eylerror.h"
 #include "data/messageservice.h"
-#include "data/tdataexport.h"
 #include "data/tdatatable.h"
 #include "data/tlocalfilter.h"
-#include "data/toperator.h"
-#include "data/txlsxexport.h"
 #include "framework/tbatchupdatefrm.h"
 #include "framework/tdataexporterfrm.h"
 #include "framework/texportprogress.h"
@@ -28,6 +25,9 @@
 #include "framework/tylgridfooter.h"
 #include "framework/tylgridheader.h"
 #include "framework/tylgridindicator.h"
+#include "office/tdataexport.h"
+#include "office/toperator.h"
+#include "office/txlsxexport.h"
 
 namespace {
 

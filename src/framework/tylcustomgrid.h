@@ -6,9 +6,9 @@
 #include <functional>
 
 #include "data/tdatatable.h"
-#include "data/tgridlayout.h"
 #include "data/ttitlesort.h"
 #include "framework/rcolitem.h"
+#include "office/tgridlayout.h"
 
 class QMenu;
 class TylGridDelegate;

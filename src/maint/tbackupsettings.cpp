@@ -2,13 +2,9 @@
 
 #include <QDir>
 
-#include "data/eylerror.h"
-#include "data/messageservice.h"
-#include "data/tclock.h"
 #include "data/tconfiger.h"
 #include "data/tdatabase.h"
 #include "data/trecordset.h"
-#include "maint/tdbbackup.h"
 
 bool TBackupSettings::Load() {
   TypeId = NoBackup;
@@ -58,19 +54,4 @@ QString TBackupSettings::Folder() const {
 
 QString TBackupSettings::AutoFileName(const QDate& day) const {
   return Folder() + QStringLiteral("bak%1.bak").arg(day.toString(QStringLiteral("yyyyMMdd")));
-}
-
-QString AutoBackup(TBackupMonitor* monitor) {
-  const QDate today = BusinessToday();
-  try {
-    TBackupSettings settings;
-    if (!settings.Load() || !TBackupSettings::PlanDue(settings.TypeId, today)) return {};
-    const QString file = settings.AutoFileName(today);
-    TBackupMonitor inPlace;
-    TDbBackup::BackupDatabase(file, monitor ? *monitor : inPlace);
-    return file;
-  } catch (const EYlError& e) {
-    ShowInfo(e.Message());
-    return {};
-  }
 }

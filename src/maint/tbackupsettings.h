@@ -3,8 +3,6 @@
 #include <QDate>
 #include <QString>
 
-class TBackupMonitor;
-
 // The backup plan and folder of table [backup], and the automatic backup they call for.
 class TBackupSettings {
  public:
@@ -27,9 +25,3 @@ class TBackupSettings {
   // "<folder>bak<yyyyMMdd>.bak" of that day.
   QString AutoFileName(const QDate& day) const;
 };
-
-// The backup when the program closes: reads the settings and, when the plan calls for it on the
-// business clock's day, backs up to the day's file (a second backup that day replaces it). Any
-// failure is shown with its text; answers the file written, or "" when none was. The monitor, when
-// given, shows the progress, may run the copy on a thread of its own and may cancel it.
-QString AutoBackup(TBackupMonitor* monitor = nullptr);

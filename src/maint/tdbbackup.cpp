@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "data/messageservice.h"
 #include "data/tclock.h"
 #include "data/tconfiger.h"
 #include "data/tdatabase.h"
@@ -779,4 +780,19 @@ int TDbBackup::SetLockWait(int ms) {
 
 int TDbBackup::SetStepPause(int ms) {
   return g_stepPauseMs.exchange(ms);
+}
+
+QString AutoBackup(TBackupMonitor* monitor) {
+  const QDate today = BusinessToday();
+  try {
+    TBackupSettings settings;
+    if (!settings.Load() || !TBackupSettings::PlanDue(settings.TypeId, today)) return {};
+    const QString file = settings.AutoFileName(today);
+    TBackupMonitor inPlace;
+    TDbBackup::BackupDatabase(file, monitor ? *monitor : inPlace);
+    return file;
+  } catch (const EYlError& e) {
+    ShowInfo(e.Message());
+    return {};
+  }
 }

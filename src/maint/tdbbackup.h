@@ -84,3 +84,9 @@ class TDbBackup {
   // A pause after every copy step (default 0): lets trials and tests watch a copy under way.
   static int SetStepPause(int ms);
 };
+
+// The backup when the program closes: reads the settings and, when the plan calls for it on the
+// business clock's day, backs up to the day's file (a second backup that day replaces it). Any
+// failure is shown with its text; answers the file written, or "" when none was. The monitor, when
+// given, shows the progress, may run the copy on a thread of its own and may cancel it.
+QString AutoBackup(TBackupMonitor* monitor = nullptr);

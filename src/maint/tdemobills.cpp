@@ -5,9 +5,9 @@
 #include "data/recordconventions.h"
 #include "data/tclock.h"
 #include "data/tdatabase.h"
-#include "data/toperator.h"
 #include "data/trecordset.h"
 #include "objs/tfareitemset.h"
+#include "office/toperator.h"
 
 namespace {
 

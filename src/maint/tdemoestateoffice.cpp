@@ -1,9 +1,9 @@
 #include "maint/tdemoestateoffice.h"
 
-#include "data/toperator.h"
 #include "data/trecordset.h"
 #include "maint/tlink.h"
 #include "maint/toperatorset.h"
+#include "office/toperator.h"
 
 int TDemoEstateOffice::Fill() {
   struct TPerson {

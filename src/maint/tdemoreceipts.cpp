@@ -8,11 +8,11 @@
 #include "data/tdatabase.h"
 #include "data/tdatatable.h"
 #include "data/tmoney.h"
-#include "data/toperator.h"
 #include "data/trecordset.h"
 #include "maint/tdemodice.h"
 #include "maint/tdemoestateoffice.h"
 #include "maint/tdemosample.h"
+#include "office/toperator.h"
 
 namespace {
 

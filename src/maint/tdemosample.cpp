@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "data/eylerror.h"
-#include "data/tpicklistset.h"
+#include "office/tpicklistset.h"
 
 namespace {
 

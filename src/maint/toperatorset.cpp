@@ -2,8 +2,8 @@
 
 #include "data/eylerror.h"
 #include "data/tdatabase.h"
-#include "data/toperator.h"
 #include "data/trecorddesc.h"
+#include "office/toperator.h"
 
 TRightEntries OperatorRightEntries() {
   TRightEntries entries;

@@ -4,7 +4,7 @@
 #include "data/recordconventions.h"
 #include "data/tcustomwhere.h"
 #include "data/tdatabase.h"
-#include "data/toperator.h"
+#include "office/toperator.h"
 
 namespace {
 

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "forms/tcheckineditfrm.h"
 #include "framework/screenkeys.h"
 #include "objs/tcheckinset.h"
 #include "uis/tviewlist.h"
 
 // The residents list: every room of the chosen community or building with its resident; also
 // the list of the resident pick dialog. Residents are created by editing a room's row.
-class TCheckinList : public TRoomLineList<TCheckinSet, RCheckin, TCheckinEditFrm, ReportGroup::Residents> {
+class TCheckinList : public TRoomLineList<TCheckinSet, RCheckin, ReportGroup::Residents> {
   Q_OBJECT
 
  public:

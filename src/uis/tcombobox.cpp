@@ -3,9 +3,9 @@
 #include <QKeyEvent>
 
 #include "data/commatext.h"
-#include "data/tpicklistset.h"
-#include "forms/tlistitemeditfrm.h"
 #include "objs/tunitnoset.h"
+#include "office/tpicklistset.h"
+#include "uis/editdialogs.h"
 #include "uis/tpickers.h"
 
 TComboBox::TComboBox(QWidget* parent, bool editable) : TylComboBox(parent, editable) {
@@ -143,7 +143,7 @@ void TComboBox::FillPickList(int key) {
 bool TComboBox::EditPickList(int key) {
   QStringList items;
   for (int i = 0; i < count(); ++i) items.append(itemText(i));
-  if (!TListItemEditFrm::Execute(TPickListSet::Title(key), items, window())) return false;
+  if (!TPickListEditor::Run(TPickListSet::Title(key), items, window())) return false;
   ReplaceItems(items);
   TPickListSet::WriteItems(key, items);
   return true;

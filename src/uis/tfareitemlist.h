@@ -1,13 +1,12 @@
 #pragma once
 
-#include "forms/tfareitemeditfrm.h"
 #include "objs/tfareitemset.h"
 #include "uis/tviewlist.h"
 
 // The fee item list of the fee item window. A new item starts at price 1, a cycle of one month
 // and no late-fee rate; editing loads the item with its tiers; saving and deleting keep the
 // local rows in step.
-class TFareitemList : public TViewList<TFareItemSet, RFareItem, TFareitemEditFrm> {
+class TFareitemList : public TViewList<TFareItemSet, RFareItem> {
   Q_OBJECT
 
  public:

@@ -2,9 +2,9 @@
 
 #include "data/listpatch.h"
 #include "data/messageservice.h"
-#include "forms/tposeditfrm.h"
 #include "framework/printreport.h"
 #include "framework/screenkeys.h"
+#include "uis/editdialogs.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ bool TMeterposList::Store(RMeterpos& r) {
 }
 
 void TMeterposList::Add() {
-  TPosEditFrm::NewRoomReadings([this](RMeterpos& r) { return Store(r); }, DialogParent(), true);
+  TNewRoomReadings::Run([this](RMeterpos& r) { return Store(r); }, DialogParent(), true);
 }
 
 void TMeterposList::Edit() {
@@ -41,7 +41,7 @@ void TMeterposList::Edit() {
     ShowPaidWarning(EReadingPaid::OnChange().Message());
     return;
   }
-  TPosEditFrm::EditRoomReading(
+  TEditRoomReading::Run(
       ReadRow(), [this](RMeterpos& r) { return Store(r); }, DialogParent());
 }
 
@@ -71,7 +71,7 @@ bool TMeterpospubList::Store(RMeterpos& r) {
 }
 
 void TMeterpospubList::Add() {
-  TPosEditFrm::NewPublicReadings([this](RMeterpos& r) { return Store(r); }, DialogParent(), true);
+  TNewPublicReadings::Run([this](RMeterpos& r) { return Store(r); }, DialogParent(), true);
 }
 
 void TMeterpospubList::Edit() {
@@ -81,7 +81,7 @@ void TMeterpospubList::Edit() {
   if (!editable) ShowPaidWarning(EReadingPaid::OnChange().Message());
   RMeterpos r;
   if (LoadDocument(id, r))
-    TPosEditFrm::EditPublicReading(
+    TEditPublicReading::Run(
         r, editable, [this](RMeterpos& x) { return Store(x); }, DialogParent());
 }
 

@@ -11,6 +11,6 @@ RRoom TRoomList::NewRecord() {
 
 bool TRoomList::RunDialog(const RRoom& record, bool editing) {
   if (!editing) return TViewList::RunDialog(record, editing);
-  return TRoomEditFrm::Execute(
+  return TRoomStepDialog::Run(
       record, [this](RRoom& room) { return NextRecord(room); }, SaveHandler(), DialogParent());
 }

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "forms/troomeditfrm.h"
 #include "objs/troomset.h"
 #include "uis/tviewlist.h"
 
 // The rooms list of the register window and of the room pick dialog. A new room starts in the
 // community and building the list is filtered by; editing offers the list's next row.
-class TRoomList : public TViewList<TRoomSet, RRoom, TRoomEditFrm> {
+class TRoomList : public TViewList<TRoomSet, RRoom> {
   Q_OBJECT
 
  public:

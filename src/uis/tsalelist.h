@@ -1,13 +1,12 @@
 #pragma once
 
-#include "forms/tsaleeditfrm.h"
 #include "framework/screenkeys.h"
 #include "objs/tsaleset.h"
 #include "uis/tviewlist.h"
 
 // The owners list: every room of the chosen community or building with its owner. Editing a
 // room's row creates or changes its owner; deleting removes the owner and keeps the room.
-class TSaleList : public TRoomLineList<TSaleSet, RSale, TSaleEditFrm, ReportGroup::Owners> {
+class TSaleList : public TRoomLineList<TSaleSet, RSale, ReportGroup::Owners> {
   Q_OBJECT
 
  public:

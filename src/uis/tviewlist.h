@@ -1,13 +1,15 @@
 #pragma once
 
 #include "framework/printreport.h"
+#include "uis/editdialogs.h"
 #include "uis/iviewlist.h"
 
-// The list object of a screen: a record set joined to its edit dialog Dlg (a TRecordDlgFrm of R
-// with a static Execute(record, save handler, parent)). The set brings the rows and the save
-// conventions (AsData, SaveToList, DeleteCurrentRecord, Refresh); the list adds what the
-// screens drive through IViewList. A list overrides only what it does differently.
-template <class Set, class R, class Dlg>
+// The list object of a screen: a record set joined to the edit dialog of its record type R (the
+// one registered as TEditDialog<R>, called with the record, a save handler and the parent). The
+// set brings the rows and the save conventions (AsData, SaveToList, DeleteCurrentRecord,
+// Refresh); the list adds what the screens drive through IViewList. A list overrides only what
+// it does differently.
+template <class Set, class R>
 class TViewList : public Set, public IViewList {
  public:
   explicit TViewList(QObject* owner = nullptr) : Set(owner) {}
@@ -37,7 +39,7 @@ class TViewList : public Set, public IViewList {
   // new one.
   virtual bool RunDialog(const R& record, bool editing) {
     (void)editing;
-    return Dlg::Execute(record, SaveHandler(), DialogParent());
+    return TEditDialog<R>::Run(record, SaveHandler(), DialogParent());
   }
   // The dialog's save handler: stores the record and mirrors it into the list's rows.
   TSaveHandler<R> SaveHandler() {
@@ -48,10 +50,10 @@ class TViewList : public Set, public IViewList {
 // A list with one row per room and the room's owner or resident beside it (the rows are rooms,
 // so nothing is added and a row is edited only when there is one). It prints itself with its
 // filter object under its report group.
-template <class Set, class R, class Dlg, int Group>
-class TRoomLineList : public TViewList<Set, R, Dlg> {
+template <class Set, class R, int Group>
+class TRoomLineList : public TViewList<Set, R> {
  public:
-  using TViewList<Set, R, Dlg>::TViewList;
+  using TViewList<Set, R>::TViewList;
 
   static constexpr int ReportGroupId = Group;
 

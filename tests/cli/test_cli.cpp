@@ -14,10 +14,10 @@
 #include "core/enginefixture.h"
 #include "data/tconfiger.h"
 #include "data/tdatabase.h"
-#include "data/toperator.h"
 #include "data/trecordset.h"
 #include "maint/tdemoscale.h"
 #include "maint/toperatorset.h"
+#include "office/toperator.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "duesfixture.h"
 
 #include "bizs/tfarequery.h"
-#include "data/toperator.h"
+#include "office/toperator.h"
 
 void DuesFixture::SetUp() {
   RegisterFixture::SetUp();

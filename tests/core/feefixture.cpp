@@ -3,8 +3,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include "data/toperator.h"
 #include "data/trecordset.h"
+#include "office/toperator.h"
 
 void FeeFixture::SetUp() {
   RegisterFixture::SetUp();

@@ -1,6 +1,6 @@
 #include "readingfixture.h"
 
-#include "data/toperator.h"
+#include "office/toperator.h"
 
 void ReadingFixture::SetUp() {
   RegisterFixture::SetUp();

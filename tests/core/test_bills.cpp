@@ -10,8 +10,8 @@
 #include "bizs/tfarebillset.h"
 #include "data/eylerror.h"
 #include "data/tclock.h"
-#include "data/toperator.h"
 #include "data/trecordset.h"
+#include "office/toperator.h"
 #include "registerfixture.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <QTemporaryDir>
 
 #include "data/eylerror.h"
-#include "data/tdataexport.h"
 #include "data/tylclientdataset.h"
+#include "office/tdataexport.h"
 
 namespace {
 

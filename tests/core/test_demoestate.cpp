@@ -7,8 +7,6 @@
 #include "data/recordconventions.h"
 #include "data/tclock.h"
 #include "data/tmoney.h"
-#include "data/toperator.h"
-#include "data/tpicklistset.h"
 #include "data/trecordset.h"
 #include "maint/tdemobills.h"
 #include "maint/tdemoestate.h"
@@ -19,6 +17,8 @@
 #include "objs/tfareitemset.h"
 #include "objs/tmeterset.h"
 #include "objs/troomset.h"
+#include "office/toperator.h"
+#include "office/tpicklistset.h"
 #include "registerfixture.h"
 
 namespace {

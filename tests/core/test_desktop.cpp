@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "data/tdesktop.h"
-#include "data/toperator.h"
 #include "enginefixture.h"
+#include "office/tdesktop.h"
+#include "office/toperator.h"
 
 namespace {
 

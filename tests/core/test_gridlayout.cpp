@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "data/tgridlayout.h"
 #include "data/trecordset.h"
 #include "enginefixture.h"
+#include "office/tgridlayout.h"
 
 namespace {
 

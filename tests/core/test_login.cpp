@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "data/tconfiger.h"
-#include "data/tlogin.h"
-#include "data/toperator.h"
 #include "enginefixture.h"
 #include "homefolder.h"
+#include "office/tlogin.h"
+#include "office/toperator.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <QPasswordDigestor>
 
 #include "data/eylerror.h"
-#include "data/toperator.h"
 #include "enginefixture.h"
+#include "office/toperator.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "data/eylerror.h"
-#include "data/toperator.h"
 #include "enginefixture.h"
 #include "maint/toperatorset.h"
+#include "office/toperator.h"
 
 namespace {
 

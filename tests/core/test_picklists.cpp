@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "data/commatext.h"
-#include "data/tpicklistset.h"
 #include "enginefixture.h"
+#include "office/tpicklistset.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "bizs/treceiptdlset.h"
 #include "bizs/treceiptset.h"
 #include "data/tclock.h"
-#include "data/toperator.h"
 #include "duesfixture.h"
+#include "office/toperator.h"
 
 namespace {
 

@@ -10,16 +10,16 @@
 #include "bizs/treceiptdlset.h"
 #include "bizs/treceiptset.h"
 #include "data/eylerror.h"
-#include "data/toperator.h"
 #include "data/trecordset.h"
 #include "data/tylclientdataset.h"
 #include "enginefixture.h"
 #include "maint/tcompany.h"
-#include "maint/trepdata.h"
-#include "maint/trepexpander.h"
-#include "maint/trepset.h"
-#include "maint/treptemplate.h"
 #include "objs/tsaleset.h"
+#include "office/toperator.h"
+#include "reports/trepdata.h"
+#include "reports/trepexpander.h"
+#include "reports/trepset.h"
+#include "reports/treptemplate.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 #include "bizs/tmeterpospubset.h"
 #include "bizs/tmeterposset.h"
 #include "data/eylerror.h"
-#include "data/toperator.h"
-#include "data/tpicklistset.h"
 #include "data/trecordset.h"
 #include "data/tschema.h"
 #include "data/tschemaupgrade.h"
 #include "duesfixture.h"
 #include "maint/toperatorset.h"
 #include "objs/tfareitemset.h"
+#include "office/toperator.h"
+#include "office/tpicklistset.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include "data/recordconventions.h"
 #include "data/tcustomwhere.h"
 #include "data/terrorlog.h"
-#include "data/tpicklistset.h"
 #include "data/trecordset.h"
 #include "data/tschema.h"
 #include "data/tschemaupgrade.h"
 #include "enginefixture.h"
 #include "homefolder.h"
+#include "office/tpicklistset.h"
 
 namespace {
 

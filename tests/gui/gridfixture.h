@@ -13,10 +13,10 @@
 
 #include "data/messageservice.h"
 #include "data/tdatabase.h"
-#include "data/toperator.h"
 #include "data/tschema.h"
 #include "data/tylclientdataset.h"
 #include "framework/tshellopen.h"
+#include "office/toperator.h"
 
 // Rooms as a register list shows them: a hidden key and note, two-level area captions.
 class TGridRooms : public TYlClientDataSet {

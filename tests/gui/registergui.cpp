@@ -3,12 +3,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-#include "data/toperator.h"
-#include "data/tpicklistset.h"
 #include "data/trecordset.h"
 #include "data/tschema.h"
 #include "guitools.h"
 #include "maint/tdemoestate.h"
+#include "office/toperator.h"
+#include "office/tpicklistset.h"
 
 void RegisterGuiTest::SetUp() {
   m_messages = std::make_unique<TScriptedResponder>();

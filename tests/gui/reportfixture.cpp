@@ -3,9 +3,9 @@
 #include <QProcess>
 #include <QStringList>
 
-#include "data/toperator.h"
 #include "data/tschema.h"
 #include "maint/tcompany.h"
+#include "office/toperator.h"
 
 QString PdfText(const QString& file, int firstPage, int lastPage) {
   QStringList args{"-layout", "-enc", "UTF-8"};

@@ -9,7 +9,7 @@
 #include "data/messageservice.h"
 #include "data/tconfiger.h"
 #include "data/tdatabase.h"
-#include "data/toperator.h"
+#include "office/toperator.h"
 
 // A loopback port that nothing listens on: connecting there is refused at once.
 inline quint16 ClosedPort() {

@@ -5,7 +5,6 @@
 #include <QTest>
 
 #include "app/taboutfrm.h"
-#include "data/toperator.h"
 #include "data/trecordset.h"
 #include "forms/tcompanyinfofrm.h"
 #include "framework/commandguard.h"
@@ -14,6 +13,7 @@
 #include "framework/tyledit.h"
 #include "guitools.h"
 #include "maint/tcompany.h"
+#include "office/toperator.h"
 #include "reportfixture.h"
 
 namespace {

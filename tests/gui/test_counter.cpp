@@ -15,7 +15,6 @@
 #include "bizs/treceiptdlset.h"
 #include "bizs/treceiptset.h"
 #include "data/tclock.h"
-#include "data/toperator.h"
 #include "forms/treceiptfrm.h"
 #include "forms/treceiptlistfrm.h"
 #include "framework/tprojrep.h"
@@ -25,6 +24,7 @@
 #include "framework/tyledit.h"
 #include "framework/tylgridcx.h"
 #include "guitools.h"
+#include "office/toperator.h"
 #include "registergui.h"
 #include "uis/tcombobox.h"
 

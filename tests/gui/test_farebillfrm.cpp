@@ -8,7 +8,6 @@
 
 #include "bizs/tfarebill.h"
 #include "bizs/tfarebillset.h"
-#include "data/toperator.h"
 #include "forms/tbillgrid.h"
 #include "forms/tfarebilldlgfrm.h"
 #include "forms/tfarebillfrm.h"
@@ -16,6 +15,7 @@
 #include "guitools.h"
 #include "maint/tdemobills.h"
 #include "maint/tdemoestate.h"
+#include "office/toperator.h"
 #include "registergui.h"
 #include "uis/tcombobox.h"
 

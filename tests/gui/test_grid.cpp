@@ -10,7 +10,6 @@
 #include <QTreeWidget>
 
 #include "data/eylerror.h"
-#include "data/tgridlayout.h"
 #include "data/trecordset.h"
 #include "framework/tbatchupdatefrm.h"
 #include "framework/tfltrdlgfrm.h"
@@ -22,6 +21,7 @@
 #include "framework/tylgridheader.h"
 #include "framework/tylgridindicator.h"
 #include "gridfixture.h"
+#include "office/tgridlayout.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "data/toperator.h"
 #include "data/trecordset.h"
 #include "forms/maintscreens.h"
 #include "forms/tcleardatafrm.h"
@@ -26,6 +25,7 @@
 #include "maint/tbackupsettings.h"
 #include "maint/tlink.h"
 #include "maint/toperatorset.h"
+#include "office/toperator.h"
 #include "reportfixture.h"
 
 namespace {

@@ -10,8 +10,6 @@
 #include <QToolBar>
 
 #include "app/registerscreens.h"
-#include "data/toperator.h"
-#include "data/tpicklistset.h"
 #include "forms/tcheckinlistfrm.h"
 #include "forms/tcommunityeditfrm.h"
 #include "forms/tlistitemeditfrm.h"
@@ -24,6 +22,8 @@
 #include "framework/treporterfrm.h"
 #include "framework/tyledit.h"
 #include "guitools.h"
+#include "office/toperator.h"
+#include "office/tpicklistset.h"
 #include "registergui.h"
 #include "uis/tcheckinlist.h"
 #include "uis/tcombobox.h"

@@ -2,7 +2,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "data/tpicklistset.h"
 #include "forms/tcheckineditfrm.h"
 #include "forms/tcheckinlistfrm.h"
 #include "forms/tcommunityeditfrm.h"
@@ -14,6 +13,7 @@
 #include "forms/tsalelistfrm.h"
 #include "framework/tyledit.h"
 #include "guitools.h"
+#include "office/tpicklistset.h"
 #include "registergui.h"
 #include "uis/tcheckinlist.h"
 #include "uis/tcommunitylist.h"

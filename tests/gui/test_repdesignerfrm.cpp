@@ -12,8 +12,8 @@
 #include "framework/trepdesignerfrm.h"
 #include "guitools.h"
 #include "maint/tcompany.h"
-#include "maint/trepdata.h"
 #include "reportfixture.h"
+#include "reports/trepdata.h"
 
 namespace {
 

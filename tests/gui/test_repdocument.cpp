@@ -12,16 +12,16 @@
 #include <QTextLayout>
 #include <QTextTable>
 
-#include "data/toperator.h"
 #include "framework/tprojrep.h"
 #include "framework/trepdocument.h"
 #include "framework/trepxlsxwriter.h"
 #include "maint/tcompany.h"
 #include "maint/tdemoestate.h"
-#include "maint/trepdata.h"
-#include "maint/treptemplate.h"
 #include "objs/tsaleset.h"
+#include "office/toperator.h"
 #include "reportfixture.h"
+#include "reports/trepdata.h"
+#include "reports/treptemplate.h"
 #include "xlsxreader.h"
 
 namespace {

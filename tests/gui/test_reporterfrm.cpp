@@ -5,7 +5,6 @@
 #include <QTest>
 #include <QTextEdit>
 
-#include "data/toperator.h"
 #include "data/trecordset.h"
 #include "framework/printreport.h"
 #include "framework/tprojrep.h"
@@ -14,8 +13,9 @@
 #include "framework/treppreviewdlg.h"
 #include "guitools.h"
 #include "maint/tcompany.h"
-#include "maint/trepdata.h"
+#include "office/toperator.h"
 #include "reportfixture.h"
+#include "reports/trepdata.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "framework/treppreviewdlg.h"
 #include "framework/tshellopen.h"
 #include "guitools.h"
-#include "maint/trepdata.h"
-#include "maint/treptemplate.h"
 #include "reportfixture.h"
+#include "reports/trepdata.h"
+#include "reports/treptemplate.h"
 #include "xlsxreader.h"
 
 namespace {

@@ -19,7 +19,6 @@
 
 #include "bizs/tfarequery.h"
 #include "data/tdatabase.h"
-#include "data/toperator.h"
 #include "forms/tfarebilldlgfrm.h"
 #include "forms/tfarequeryfrm.h"
 #include "forms/tmetereditfrm.h"
@@ -29,6 +28,7 @@
 #include "framework/tyledit.h"
 #include "framework/tylgridcx.h"
 #include "guitools.h"
+#include "office/toperator.h"
 #include "registergui.h"
 #include "uis/tcombobox.h"
 #include "uis/tdbgrid.h"

@@ -24,8 +24,6 @@
 #include "data/messageservice.h"
 #include "data/tconfiger.h"
 #include "data/tdatabase.h"
-#include "data/tdesktop.h"
-#include "data/toperator.h"
 #include "data/trecordset.h"
 #include "forms/tcompanyinfofrm.h"
 #include "framework/commandguard.h"
@@ -38,6 +36,8 @@
 #include "framework/tylimgbtn.h"
 #include "framework/tyllistview.h"
 #include "guitools.h"
+#include "office/tdesktop.h"
+#include "office/toperator.h"
 #include "shellfixture.h"
 
 namespace {

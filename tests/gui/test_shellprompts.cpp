@@ -32,7 +32,6 @@
 #include "data/productinfo.h"
 #include "data/tconfiger.h"
 #include "data/tdatabase.h"
-#include "data/toperator.h"
 #include "data/tylclientdataset.h"
 #include "framework/tdataexporterfrm.h"
 #include "framework/thelpfrm.h"
@@ -44,6 +43,7 @@
 #include "framework/tyledit.h"
 #include "framework/tylpopupmenu.h"
 #include "guitools.h"
+#include "office/toperator.h"
 #include "shellfixture.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <QTemporaryDir>
 
 #include "data/eylerror.h"
-#include "data/txlsxexport.h"
 #include "data/tylclientdataset.h"
 #include "framework/tyldbgrid.h"
 #include "framework/tylgridcx.h"
 #include "gridfixture.h"
+#include "office/txlsxexport.h"
 #include "xlsxreader.h"
 
 namespace {

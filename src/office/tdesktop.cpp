@@ -1,4 +1,4 @@
-#include "data/tdesktop.h"
+#include "office/tdesktop.h"
 
 #include <QHash>
 #include <QSet>

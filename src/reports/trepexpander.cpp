@@ -1,4 +1,4 @@
-#include "maint/trepexpander.h"
+#include "reports/trepexpander.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -7,7 +7,7 @@
 
 #include "data/tdatatable.h"
 #include "data/tmoney.h"
-#include "maint/trepdata.h"
+#include "reports/trepdata.h"
 
 namespace {
 

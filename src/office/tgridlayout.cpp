@@ -1,4 +1,4 @@
-#include "data/tgridlayout.h"
+#include "office/tgridlayout.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "data/tdataexport.h"
+#include "office/tdataexport.h"
 
 #include <QSaveFile>
 #include <QStringEncoder>

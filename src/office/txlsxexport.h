@@ -3,7 +3,7 @@
 #include <QString>
 #include <QVector>
 
-#include "data/tdataexport.h"
+#include "office/tdataexport.h"
 
 struct lxw_workbook;
 struct lxw_worksheet;

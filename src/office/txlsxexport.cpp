@@ -1,4 +1,4 @@
-#include "data/txlsxexport.h"
+#include "office/txlsxexport.h"
 
 #include <xlsxwriter.h>
 

@@ -1,12 +1,12 @@
-#include "maint/treptemplate.h"
+#include "reports/treptemplate.h"
 
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
 
 #include "data/tdatatable.h"
-#include "maint/trepdata.h"
-#include "maint/trepexpander.h"
+#include "reports/trepdata.h"
+#include "reports/trepexpander.h"
 
 namespace {
 

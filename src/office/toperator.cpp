@@ -1,4 +1,4 @@
-#include "data/toperator.h"
+#include "office/toperator.h"
 
 #include <QCryptographicHash>
 #include <QPasswordDigestor>

@@ -1,4 +1,4 @@
-#include "data/tpicklistset.h"
+#include "office/tpicklistset.h"
 
 #include "data/commatext.h"
 #include "data/tdatabase.h"

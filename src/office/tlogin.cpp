@@ -1,9 +1,9 @@
-#include "data/tlogin.h"
+#include "office/tlogin.h"
 
 #include "data/eylerror.h"
 #include "data/tconfiger.h"
-#include "data/toperator.h"
 #include "data/trecordset.h"
+#include "office/toperator.h"
 
 bool TLogin::FromArguments(const QStringList& arguments) {
   if (arguments.size() != 3) return false;

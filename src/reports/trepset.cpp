@@ -1,4 +1,4 @@
-#include "maint/trepset.h"
+#include "reports/trepset.h"
 
 TRepSet::TRepSet(QObject* owner) : TRecordSet(owner) {
   AddField(TFieldKind::Integer, QStringLiteral("Id"), -1, true, QStringLiteral("Id"));

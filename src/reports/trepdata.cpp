@@ -1,11 +1,11 @@
-#include "maint/trepdata.h"
+#include "reports/trepdata.h"
 
 #include "data/eylerror.h"
 #include "data/tdatabase.h"
 #include "data/tdatatable.h"
-#include "data/toperator.h"
 #include "data/trecordset.h"
 #include "maint/tcompany.h"
+#include "office/toperator.h"
 
 void TRepData::AddVariable(const QString& name, const QString& value) {
   if (name.isEmpty()) return;
