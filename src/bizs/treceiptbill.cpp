@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "bizs/documentrules.h"
+#include "bizs/treceiptdeletions.h"
 #include "bizs/treceiptdlset.h"
 #include "data/eylerror.h"
 #include "data/recordconventions.h"
@@ -344,6 +345,8 @@ bool TReceiptBill::Delete(int id, QString* message) {
   TDatabase& db = TheDatabase();
   try {
     TTransaction tx(db);
+    // The copy kept for the day-end report is written in the same transaction as the delete.
+    TReceiptDeletions::Record(db, id, login, login, BusinessNow());
     db.Execute(QStringLiteral("delete from receiptdls where MastId=:Id"), {MakeParam("Id", id)});
     if (db.ExecuteCount(
             QStringLiteral("delete from receipt where Id=:Id and Billman=:Billman and CheckTime is null"),

@@ -342,6 +342,7 @@ QString TRepTemplate::GroupTitle(int groupId) {
       {1013, QStringLiteral("费用查询")},       {1014, QStringLiteral("费用项目")},
       {1015, QStringLiteral("仪表列表")},       {1016, QStringLiteral("小区列表")},
       {1017, QStringLiteral("楼宇列表")},       {1018, QStringLiteral("房间列表")},
+      {1019, QStringLiteral("缴费通知单(每户一页)")}, {1020, QStringLiteral("收款日报")},
   };
   return titles.value(groupId, QStringLiteral("报表"));
 }
