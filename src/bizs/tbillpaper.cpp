@@ -29,7 +29,8 @@ TBillPaper::TBillPaper(const RFare& bill, const RFaredls& lines) {
   m_summary.Append();
   m_summary.FieldByName(QStringLiteral("Title")).SetValue(bill.Title);
   m_summary.FieldByName(QStringLiteral("Period"))
-      .SetValue(PeriodText(first.isValid() ? QVariant(first) : QVariant(), last.isValid() ? QVariant(last) : QVariant()));
+      .SetValue(PeriodText(first.isValid() ? QVariant(first) : QVariant(),
+                           last.isValid() ? QVariant(last) : QVariant()));
   m_summary.FieldByName(QStringLiteral("Scope")).SetValue(scope);
   m_summary.FieldByName(QStringLiteral("Rooms")).SetValue(int(lines.size()));
   m_summary.FieldByName(QStringLiteral("Total")).SetValue(total);
@@ -53,14 +54,16 @@ TRepTemplate TBillPaper::Layout() {
       "<td>单据编号: [d0.Code]</td><td>收费项目: [d0.FareName]</td><td>计费方式: [d0.KindName]</td></tr>"
       "<tr><td>所属期间: <b>[d2.Period]</b></td><td>范围: [d2.Scope]</td><td>户数: [d2.Rooms]</td></tr>"
       "</table>\n"
-      "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\" style=\"border-collapse:collapse;\">"
+      "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"1\" "
+      "style=\"border-collapse:collapse;\">"
       "<tr><th width=\"6%\">序号</th><th width=\"22%\">小区楼宇</th><th width=\"8%\">单元</th>"
       "<th width=\"10%\">房号</th><th width=\"11%\">建筑面积</th><th width=\"10%\">单价</th>"
       "<th width=\"15%\">应交费用</th><th width=\"18%\">缴费期限</th></tr>\n"
       "<tr><td align=\"center\">[Line#]</td><td>[d1.CommunityName][d1.HouseName]</td><td>[d1.RoomUnitNo]</td>"
       "<td>[d1.RoomName]</td><td align=\"right\">[d1.BuildArea]</td><td align=\"right\">[d1.Price]</td>"
       "<td align=\"right\">[d1.Fund:#,##0.00]</td><td align=\"center\">[d1.Payline:yyyy-MM-dd]</td></tr>\n"
-      "<tr><td colspan=\"6\" align=\"right\"><b>合计</b></td><td align=\"right\"><b>[d2.Total:#,##0.00]</b></td>"
+      "<tr><td colspan=\"6\" align=\"right\"><b>合计</b></td><td "
+      "align=\"right\"><b>[d2.Total:#,##0.00]</b></td>"
       "<td></td></tr>\n"
       "</table>\n"
       "<p><b>合计金额(大写): [d2.Capitals]</b></p>\n"

@@ -120,7 +120,8 @@ bool TDayEndReport::Open(TReceiptWhere& where) {
       "m.Id=h.CommunityId) %where ");
   const QString cond = where.Condition();
   TRecordSet rs;
-  if (rs.Open(TCustomWhere::ApplyWhere(base, cond, QStringLiteral(" %where ")), where.Params()) < 0) return false;
+  if (rs.Open(TCustomWhere::ApplyWhere(base, cond, QStringLiteral(" %where ")), where.Params()) < 0)
+    return false;
 
   TNames names;
   // Ordered by day, then cashier, then method.
@@ -178,7 +179,8 @@ bool TDayEndReport::Open(TReceiptWhere& where) {
                        : where.FieldByName(QStringLiteral("Bizdate2")).AsDateTime().date();
   const QString cashier = where.FieldByName(QStringLiteral("Billman")).AsString();
   QString sql = QStringLiteral(
-      "select d.Code, d.Bizdate, d.Paykind, d.Received, d.Billman, d.Deleteman, d.DeleteTime, r.Name as RoomNo, "
+      "select d.Code, d.Bizdate, d.Paykind, d.Received, d.Billman, d.Deleteman, d.DeleteTime, r.Name as "
+      "RoomNo, "
       "r.UnitNo, h.Name as HouseName, m.Name as CommunityName from (((receiptdel d left join rooms r on "
       "r.Id=d.RoomId) left join houses h on h.Id=r.HouseId) left join community m on m.Id=h.CommunityId) "
       "where 1=1");
@@ -245,11 +247,13 @@ TRepTemplate TDayEndReport::Layout() {
   t.Page.MarginBottom = 12;
   t.Footer = QStringLiteral("打印: [u_Operator]  [Now]　　第[Page#]页 共[TotalPages#]页");
   const QString table = QStringLiteral(
-      "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\" style=\"border-collapse:collapse;\">");
+      "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\" "
+      "style=\"border-collapse:collapse;\">");
   t.Body =
       QStringLiteral(
           "<html><head><meta charset=\"utf-8\" /></head><body style=\"font-size:9pt;\">\n"
-          "<p align=\"center\" style=\"font-size:15pt; font-weight:600; margin-bottom:0px;\">[u_Company]收款日报</p>\n"
+          "<p align=\"center\" style=\"font-size:15pt; font-weight:600; "
+          "margin-bottom:0px;\">[u_Company]收款日报</p>\n"
           "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"2\"><tr><td>日期: [d0.Range]</td>"
           "<td>收款人: [d0.Cashier]</td><td align=\"right\">收款单 [d0.Receipts] 张</td></tr></table>\n") +
       table +
@@ -267,10 +271,12 @@ TRepTemplate TDayEndReport::Layout() {
           "<th width=\"18%\">实收</th></tr>\n"
           "<tr><td>[d1.Day:yyyy-MM-dd]</td><td>[d1.Cashier]</td><td align=\"right\">[d1.Receipts]</td>"
           "<td align=\"right\">[d1.Farefund:#,##0.00]</td><td align=\"right\">[d1.Finefund:#,##0.00]</td>"
-          "<td align=\"right\">[d1.Disfund:#,##0.00]</td><td align=\"right\">[d1.Received:#,##0.00]</td></tr>\n"
+          "<td align=\"right\">[d1.Disfund:#,##0.00]</td><td "
+          "align=\"right\">[d1.Received:#,##0.00]</td></tr>\n"
           "<tr><td colspan=\"2\" align=\"right\"><b>合计</b></td><td align=\"right\">[d0.Receipts]</td>"
           "<td align=\"right\">[d0.Farefund:#,##0.00]</td><td align=\"right\">[d0.Finefund:#,##0.00]</td>"
-          "<td align=\"right\">[d0.Disfund:#,##0.00]</td><td align=\"right\"><b>[d0.Received:#,##0.00]</b></td>"
+          "<td align=\"right\">[d0.Disfund:#,##0.00]</td><td "
+          "align=\"right\"><b>[d0.Received:#,##0.00]</b></td>"
           "</tr></table>\n"
           "<p style=\"margin-top:6px; margin-bottom:2px;\"><b>按收款方式</b></p>\n") +
       table +
@@ -280,7 +286,8 @@ TRepTemplate TDayEndReport::Layout() {
           "<tr><td>[d2.Day:yyyy-MM-dd]</td><td>[d2.Cashier]</td><td>[d2.Paykind]</td>"
           "<td align=\"right\">[d2.Receipts]</td><td align=\"right\">[d2.Received:#,##0.00]</td></tr>\n"
           "<tr><td colspan=\"2\" align=\"right\"><b>各方式合计</b></td><td>[d3.Paykind]</td>"
-          "<td align=\"right\">[d3.Receipts]</td><td align=\"right\"><b>[d3.Received:#,##0.00]</b></td></tr>\n"
+          "<td align=\"right\">[d3.Receipts]</td><td "
+          "align=\"right\"><b>[d3.Received:#,##0.00]</b></td></tr>\n"
           "</table>\n"
           "<p style=\"margin-top:6px; margin-bottom:2px;\"><b>已删除的收款单</b> ([d0.Deleted] 张, "
           "金额 [d0.DeletedReceived:#,##0.00], 不计入以上合计)</p>\n") +

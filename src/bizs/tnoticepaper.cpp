@@ -62,9 +62,9 @@ TNoticeBook::TNoticeBook(const QList<int>& roomIds, const QDate& noticeDate) {
       c.Posdate2 = q.FieldByName(QStringLiteral("Posdate2")).Value();
       c.Payline = q.FieldByName(QStringLiteral("Payline")).Value();
       c.Farefund = RoundMoney(q.FieldByName(QStringLiteral("Farefund")).AsFloat());
-      c.Finefund = RoundMoney(
-          TFareQuery::LateFee(c.Payline, c.Farefund, q.FieldByName(QStringLiteral("Finerate")).AsFloat(), asOf)
-              .toDouble());
+      c.Finefund = RoundMoney(TFareQuery::LateFee(c.Payline, c.Farefund,
+                                                  q.FieldByName(QStringLiteral("Finerate")).AsFloat(), asOf)
+                                  .toDouble());
       n.Charges.append(c);
     }
   };
@@ -89,26 +89,23 @@ TNoticePaper::TNoticePaper(const TNotice& n, const QDate& noticeDate, const QDat
     const char* Name;
     const char* Caption;
   } header[] = {
-      {TFieldKind::WideText, "Room", "房号"},
-      {TFieldKind::WideText, "Payer", "住户"},
-      {TFieldKind::WideText, "Tel", "电话"},
-      {TFieldKind::DateTime, "NoticeDate", "通知日期"},
-      {TFieldKind::DateTime, "DueBy", "缴费截止日期"},
-      {TFieldKind::Integer, "Charges", "费用笔数"},
-      {TFieldKind::Float, "Farefund", "费用合计"},
-      {TFieldKind::Float, "Finefund", "滞纳金合计"},
-      {TFieldKind::Float, "Total", "应缴合计"},
-      {TFieldKind::WideText, "Capitals", "应缴合计大写"},
+      {TFieldKind::WideText, "Room", "房号"},          {TFieldKind::WideText, "Payer", "住户"},
+      {TFieldKind::WideText, "Tel", "电话"},           {TFieldKind::DateTime, "NoticeDate", "通知日期"},
+      {TFieldKind::DateTime, "DueBy", "缴费截止日期"}, {TFieldKind::Integer, "Charges", "费用笔数"},
+      {TFieldKind::Float, "Farefund", "费用合计"},     {TFieldKind::Float, "Finefund", "滞纳金合计"},
+      {TFieldKind::Float, "Total", "应缴合计"},        {TFieldKind::WideText, "Capitals", "应缴合计大写"},
   };
   for (const auto& h : header) {
-    TFieldDef& def = m_header.AddField(h.Kind, QString::fromLatin1(h.Name), true, QString::fromUtf8(h.Caption));
+    TFieldDef& def =
+        m_header.AddField(h.Kind, QString::fromLatin1(h.Name), true, QString::fromUtf8(h.Caption));
     if (h.Kind == TFieldKind::Float) def.Money = true;
   }
   m_header.CreateDataSet();
   m_lines.AddField(TFieldKind::WideText, QStringLiteral("FareName"), true, QStringLiteral("收费项目"));
   m_lines.AddField(TFieldKind::WideText, QStringLiteral("Period"), true, QStringLiteral("所属期间"));
   m_lines.AddField(TFieldKind::Float, QStringLiteral("Farefund"), true, QStringLiteral("金额")).Money = true;
-  m_lines.AddField(TFieldKind::Float, QStringLiteral("Finefund"), true, QStringLiteral("滞纳金")).Money = true;
+  m_lines.AddField(TFieldKind::Float, QStringLiteral("Finefund"), true, QStringLiteral("滞纳金")).Money =
+      true;
   m_lines.AddField(TFieldKind::Float, QStringLiteral("Total"), true, QStringLiteral("小计")).Money = true;
   m_lines.AddField(TFieldKind::DateTime, QStringLiteral("Payline"), true, QStringLiteral("缴费期限"));
   m_lines.CreateDataSet();
@@ -136,7 +133,8 @@ TNoticePaper::TNoticePaper(const TNotice& n, const QDate& noticeDate, const QDat
     };
     QVector<TGroup> groups;
     for (const TNoticeCharge& c : n.Charges) {
-      auto it = std::find_if(groups.begin(), groups.end(), [&c](const TGroup& g) { return g.FareName == c.FareName; });
+      auto it = std::find_if(groups.begin(), groups.end(),
+                             [&c](const TGroup& g) { return g.FareName == c.FareName; });
       if (it == groups.end()) {
         groups.append(TGroup{c.FareName, {}, {}, {}, 0, 0, 0});
         it = groups.end() - 1;
@@ -152,10 +150,11 @@ TNoticePaper::TNoticePaper(const TNotice& n, const QDate& noticeDate, const QDat
       it->Fine += MoneyCents(c.Finefund);
     }
     for (const TGroup& g : groups) {
-      const QString span = g.First.isValid() && g.Last.isValid() && g.First.date() != g.Last.date()
-                               ? QStringLiteral("%1至%2").arg(g.First.toString(u"yyyy-MM"), g.Last.toString(u"yyyy-MM"))
-                               : PeriodText(g.First.isValid() ? QVariant(g.First) : QVariant(),
-                                            g.Last.isValid() ? QVariant(g.Last) : QVariant());
+      const QString span =
+          g.First.isValid() && g.Last.isValid() && g.First.date() != g.Last.date()
+              ? QStringLiteral("%1至%2").arg(g.First.toString(u"yyyy-MM"), g.Last.toString(u"yyyy-MM"))
+              : PeriodText(g.First.isValid() ? QVariant(g.First) : QVariant(),
+                           g.Last.isValid() ? QVariant(g.Last) : QVariant());
       SetRow(m_lines, {{"FareName", g.FareName},
                        {"Period", QStringLiteral("%1 共%2笔").arg(span).arg(g.Count)},
                        {"Farefund", double(g.Fare) / 100.0},
@@ -201,14 +200,15 @@ TRepTemplate TNoticePaper::Layout() {
       "<b>[d0.DueBy:yyyy年M月d日]</b> 前到物业服务中心缴纳。逾期未缴的费用按日加收滞纳金。</p>\n"
       "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
       "style=\"border-collapse:collapse;\">"
-      "<tr><th width=\"6%\">序号</th><th width=\"20%\">收费项目</th><th width=\"24%\">所属期间</th>"
-      "<th width=\"12%\">金额</th><th width=\"11%\">滞纳金</th><th width=\"12%\">小计</th>"
-      "<th width=\"15%\">缴费期限</th></tr>\n"
+      "<tr><th width=\"5%\">序号</th><th width=\"15%\">收费项目</th><th width=\"29%\">所属期间</th>"
+      "<th width=\"13%\">金额</th><th width=\"11%\">滞纳金</th><th width=\"13%\">小计</th>"
+      "<th width=\"14%\">缴费期限</th></tr>\n"
       "<tr><td align=\"center\">[Line#]</td><td>[d1.FareName]</td><td>[d1.Period]</td>"
       "<td align=\"right\">[d1.Farefund:#,##0.00]</td><td align=\"right\">[d1.Finefund:#,##0.00]</td>"
       "<td align=\"right\">[d1.Total:#,##0.00]</td><td align=\"center\">[d1.Payline:yyyy-MM-dd]</td></tr>\n"
       "<tr><td></td><td colspan=\"2\" align=\"right\"><b>合计</b></td>"
-      "<td align=\"right\"><b>[d0.Farefund:#,##0.00]</b></td><td align=\"right\"><b>[d0.Finefund:#,##0.00]</b></td>"
+      "<td align=\"right\"><b>[d0.Farefund:#,##0.00]</b></td><td "
+      "align=\"right\"><b>[d0.Finefund:#,##0.00]</b></td>"
       "<td align=\"right\"><b>[d0.Total:#,##0.00]</b></td><td></td></tr>\n"
       "</table>\n"
       "<p style=\"font-size:11pt; margin-top:8px;\"><b>应缴金额合计: ￥[d0.Total:#,##0.00]　　"

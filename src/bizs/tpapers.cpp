@@ -30,7 +30,8 @@ QString RoomText(const RReceipt& r) {
 
 }  // namespace
 
-QString RoomText(const QString& community, const QString& house, const QString& unitNo, const QString& roomNo) {
+QString RoomText(const QString& community, const QString& house, const QString& unitNo,
+                 const QString& roomNo) {
   bool digits = !unitNo.isEmpty();
   for (QChar c : unitNo) digits = digits && c.isDigit();
   return community + house + (digits ? unitNo + QStringLiteral("单元") : unitNo) + roomNo;
@@ -179,7 +180,8 @@ TRepTemplate TReceiptPaper::ContinuousLayout() {
   // The parts are named on the line of the office's address, so twenty charges still fit.
   const QString last = QStringLiteral("[u_Tel]</td></tr></table>");
   Q_ASSERT(t.Body.contains(last));
-  t.Body.replace(last, QStringLiteral("[u_Tel]　　第一联 存根 / 第二联 交款人收执 / 第三联 记账</td></tr></table>"));
+  t.Body.replace(
+      last, QStringLiteral("[u_Tel]　　第一联 存根 / 第二联 交款人收执 / 第三联 记账</td></tr></table>"));
   return t;
 }
 

@@ -22,7 +22,8 @@ QString PeriodText(const QVariant& posdate1, const QVariant& posdate2);
 
 // The room as one text: community, building, unit and door ("金桂苑1栋2单元301"); a unit given as
 // a bare number gets "单元".
-QString RoomText(const QString& community, const QString& house, const QString& unitNo, const QString& roomNo);
+QString RoomText(const QString& community, const QString& house, const QString& unitNo,
+                 const QString& roomNo);
 
 // The receipt slip: d0 one row of the receipt's texts and amounts, d1 its charges.
 class TReceiptPaper {

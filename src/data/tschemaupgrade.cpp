@@ -130,11 +130,13 @@ const TUpgradeStep Steps[] = {
        const QString cents = pg ? QStringLiteral("bigint") : QStringLiteral("integer");
        auto kind = [&db](const char* k) { return TSchema::ColumnDdl(QString::fromLatin1(k), db.Engine()); };
        // Our own column names and types only.
-       db.Execute(QStringLiteral("create table if not exists receiptdel (Id %1, ReceiptId %2, Code %3, RoomId %2, "
-                                 "Bizdate %4, Farefund %5, Finefund %5, Disfund %5, Received %5, Paykind %6, "
-                                 "Billman %7, BillTime %4, Deleteman %7, DeleteTime %4)")
-                      .arg(kind("A"), kind("I"), kind("T30"), kind("D"), cents, kind("T50"), kind("T30")));
-       db.Execute(QStringLiteral("create index if not exists ix_receiptdel_deletetime on receiptdel (DeleteTime)"));
+       db.Execute(
+           QStringLiteral("create table if not exists receiptdel (Id %1, ReceiptId %2, Code %3, RoomId %2, "
+                          "Bizdate %4, Farefund %5, Finefund %5, Disfund %5, Received %5, Paykind %6, "
+                          "Billman %7, BillTime %4, Deleteman %7, DeleteTime %4)")
+               .arg(kind("A"), kind("I"), kind("T30"), kind("D"), cents, kind("T50"), kind("T30")));
+       db.Execute(
+           QStringLiteral("create index if not exists ix_receiptdel_deletetime on receiptdel (DeleteTime)"));
      }},
 };
 

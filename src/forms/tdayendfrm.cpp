@@ -26,7 +26,8 @@ TDayEndFrm* TDayEndFrm::Open(TReceiptWhere& filter, QWidget* parent) {
     const QString n = QString::fromLatin1(name);
     w.SetValue(n, filter.FieldByName(n).Value());
   }
-  for (auto [picker, name] : {std::pair{frm->edtBizdate1, "Bizdate1"}, std::pair{frm->edtBizdate2, "Bizdate2"}}) {
+  for (auto [picker, name] :
+       {std::pair{frm->edtBizdate1, "Bizdate1"}, std::pair{frm->edtBizdate2, "Bizdate2"}}) {
     const QString n = QString::fromLatin1(name);
     picker->SetChecked(!w.IsNull(n));
     if (!w.IsNull(n)) picker->SetAsDate(w.FieldByName(n).AsDateTime().date());
@@ -38,7 +39,9 @@ TDayEndFrm* TDayEndFrm::Open(TReceiptWhere& filter, QWidget* parent) {
 }
 
 TDayEndFrm::TDayEndFrm(QWidget* parent)
-    : TWinFrm(parent), m_report(std::make_unique<Papers::TDayEndReport>()), m_where(std::make_unique<TReceiptWhere>()) {
+    : TWinFrm(parent),
+      m_report(std::make_unique<Papers::TDayEndReport>()),
+      m_where(std::make_unique<TReceiptWhere>()) {
   setObjectName(QStringLiteral("DayEndFrm"));
   setWindowTitle(QStringLiteral("收款日报"));
   auto* root = new QVBoxLayout(this);
@@ -86,7 +89,8 @@ TDayEndFrm::TDayEndFrm(QWidget* parent)
     l->addWidget(inner, 1);
     return inner;
   };
-  DBGrid1 = new TylGridcx(this, GridLayout::DayEnd, m_report->Days(), panel(QStringLiteral("按日期和收款人")));
+  DBGrid1 =
+      new TylGridcx(this, GridLayout::DayEnd, m_report->Days(), panel(QStringLiteral("按日期和收款人")));
   DBGrid2 = new TylGridcx(this, GridLayout::DayEndMethods, m_report->DayMethods(),
                           panel(QStringLiteral("按收款方式")));
   DBGrid3 = new TylGridcx(this, GridLayout::DeletedReceipts, m_report->Deleted(),
@@ -109,8 +113,10 @@ TDayEndFrm::~TDayEndFrm() = default;
 
 void TDayEndFrm::Find() {
   TReceiptWhere& w = *m_where;
-  w.SetValue("Bizdate1", edtBizdate1->Checked() ? QVariant(QDateTime(edtBizdate1->AsDate(), QTime(0, 0))) : QVariant());
-  w.SetValue("Bizdate2", edtBizdate2->Checked() ? QVariant(QDateTime(edtBizdate2->AsDate(), QTime(0, 0))) : QVariant());
+  w.SetValue("Bizdate1",
+             edtBizdate1->Checked() ? QVariant(QDateTime(edtBizdate1->AsDate(), QTime(0, 0))) : QVariant());
+  w.SetValue("Bizdate2",
+             edtBizdate2->Checked() ? QVariant(QDateTime(edtBizdate2->AsDate(), QTime(0, 0))) : QVariant());
   const QString cashier = edtBillman1->currentText().trimmed();
   w.SetValue("Billman", cashier.isEmpty() ? QVariant() : QVariant(cashier));
   m_report->Open(w);

@@ -10,8 +10,8 @@
 #include "bizs/tfarebill.h"
 #include "data/tclock.h"
 #include "data/toperator.h"
-#include "framework/tyldatetimepicker.h"
 #include "framework/tylcombobox.h"
+#include "framework/tyldatetimepicker.h"
 #include "objs/tfareitemset.h"
 #include "uis/tcombobox.h"
 
@@ -87,9 +87,10 @@ TFareBillDlgFrm::TFareBillDlgFrm(QWidget* parent) : TADlgFrm(parent) {
 void TFareBillDlgFrm::OfferPeriod() {
   const int i = edtFare1->currentIndex();
   const QDate today = BusinessToday();
-  const QDate month = i < 0 ? QDate(today.year(), today.month(), 1)
-                            : TFareBill::NextUnbilledPeriod(edtFare1->itemData(i).toInt(),
-                                                            edtCommunity1->CommunityId(), edtHouse1->HouseId());
+  const QDate month = i < 0
+                          ? QDate(today.year(), today.month(), 1)
+                          : TFareBill::NextUnbilledPeriod(edtFare1->itemData(i).toInt(),
+                                                          edtCommunity1->CommunityId(), edtHouse1->HouseId());
   edtPeriod1->SetAsDate(month);
   OfferTitle();
 }
@@ -98,8 +99,8 @@ void TFareBillDlgFrm::OfferTitle() {
   if (m_titleTyped) return;
   const int i = edtFare1->currentIndex();
   const QDate day = edtPeriod1->AsDate();
-  edtTitle1->setText(i < 0 ? QString()
-                           : TFareBill::DefaultTitle(QDate(day.year(), day.month(), 1), edtFare1->itemText(i)));
+  edtTitle1->setText(
+      i < 0 ? QString() : TFareBill::DefaultTitle(QDate(day.year(), day.month(), 1), edtFare1->itemText(i)));
 }
 
 bool TFareBillDlgFrm::OkQuery() {

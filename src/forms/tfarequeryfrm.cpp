@@ -14,8 +14,8 @@
 #include "bizs/tfarequery.h"
 #include "bizs/tnoticepaper.h"
 #include "data/messageservice.h"
-#include "data/tclock.h"
 #include "data/tbackgroundread.h"
+#include "data/tclock.h"
 #include "data/trecordset.h"
 #include "framework/printpaperrun.h"
 #include "framework/printreport.h"
@@ -324,6 +324,8 @@ void TFareQueryFrm::PrintNotices(bool all) {
     papers.push_back(std::make_unique<Papers::TNoticePaper>(book.At(i), day, dueBy));
   PrintPaperRun(
       book.Count(),
-      [&papers](int i) { return QList<TDataTable*>{papers[i]->Header(), papers[i]->Lines()}; },
+      [&papers](int i) {
+        return QList<TDataTable*>{papers[i]->Header(), papers[i]->Lines()};
+      },
       ReportGroup::NoticePaper, Papers::TNoticePaper::Layout(), QStringLiteral("缴费通知单"), this);
 }

@@ -576,7 +576,8 @@ void TReceiptFrm::PrintReceipt(int id, bool reprint, QWidget* parent, bool atOnc
     return;
   }
   Papers::TReceiptPaper paper(r, reprint);
-  const TRepTemplate layout = Papers::TReceiptPaper::LayoutOfForm(KeyValues().ReceiptContinuousForm() ? 1 : 0);
+  const TRepTemplate layout =
+      Papers::TReceiptPaper::LayoutOfForm(KeyValues().ReceiptContinuousForm() ? 1 : 0);
   if (reprint)
     PrintReport({paper.Header(), paper.Lines()}, ReportGroup::Receipt, parent, &layout);
   else

@@ -1,12 +1,12 @@
 #include "forms/trectotalfrm.h"
 
+#include "data/tpicklistset.h"
 #include "forms/tstatchartview.h"
 #include "framework/screenkeys.h"
 #include "framework/tmall.h"
 #include "tots/titemrecset.h"
 #include "tots/troomrecset.h"
 #include "tots/tstatcharts.h"
-#include "data/tpicklistset.h"
 #include "uis/tcombobox.h"
 
 namespace {

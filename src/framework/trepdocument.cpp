@@ -199,9 +199,9 @@ TRepDocument::~TRepDocument() = default;
 
 QPageLayout TRepDocument::PageLayout() const {
   const TRepPageSetup& p = m_template.Page;
-  return QPageLayout(
-      PaperSize(p.Paper), p.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-      QMarginsF(p.MarginLeft, p.MarginTop, p.MarginRight, p.MarginBottom), QPageLayout::Millimeter);
+  return QPageLayout(PaperSize(p.Paper), p.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                     QMarginsF(p.MarginLeft, p.MarginTop, p.MarginRight, p.MarginBottom),
+                     QPageLayout::Millimeter);
 }
 
 int TRepDocument::Layout(QPaintDevice* device, const QSizeF& paintSize) {

@@ -172,14 +172,16 @@ bool TDemoReceipts::Fill(QString& message, const QDate& day, TSummary* summary) 
   // so the day-end report has deleted receipts to list.
   {
     TRecordSet latest;
-    if (latest.Open(QStringLiteral("select Id from receipt where Billman=:Billman and CheckTime is null order by "
-                                   "BillTime desc, Id desc"),
-                    {MakeParam(QStringLiteral("Billman"), QString::fromLatin1(TDemoEstateOffice::Accountant))}) < 0) {
+    if (latest.Open(
+            QStringLiteral("select Id from receipt where Billman=:Billman and CheckTime is null order by "
+                           "BillTime desc, Id desc"),
+            {MakeParam(QStringLiteral("Billman"), QString::fromLatin1(TDemoEstateOffice::Accountant))}) < 0) {
       message = QStringLiteral("无法读取演示收款单。");
       return false;
     }
     QVector<int> redo;
-    for (latest.First(); !latest.Eof() && redo.size() < 2; latest.Next()) redo.append(latest.Fields(0).AsInteger());
+    for (latest.First(); !latest.Eof() && redo.size() < 2; latest.Next())
+      redo.append(latest.Fields(0).AsInteger());
     acting.Act(TDemoEstateOffice::Accountant);
     for (int id : redo) {
       RReceipt r;

@@ -11,8 +11,14 @@ class TKeyValue2 : public TRecordSet {
   Q_PROPERTY(bool GetStartPrompt READ GetStartPrompt WRITE SetGetStartPrompt)
 
  public:
-  enum TKey { FeedbackKey = 0, DailyTipKey = 1, GetStartKey = 2, CompanyAskedKey = 3, ReceiptPrintKey = 4,
-              ReceiptFormKey = 5 };
+  enum TKey {
+    FeedbackKey = 0,
+    DailyTipKey = 1,
+    GetStartKey = 2,
+    CompanyAskedKey = 3,
+    ReceiptPrintKey = 4,
+    ReceiptFormKey = 5
+  };
 
   explicit TKeyValue2(QObject* owner = nullptr);
 

@@ -208,7 +208,8 @@ TStatSet::TStatement TStatSet::ChargeStatement(int k, int* itemAt, int* flagsAt,
   auto* recWhere = qobject_cast<TRecWhere*>(m_where);
   if (recWhere && !recWhere->FieldByName(QStringLiteral("Paykind")).AsString().isEmpty()) {
     cond += QStringLiteral(" and c.MastId in (select x.Id from receipt x where x.Paykind=:Paykind)");
-    st.Params << MakeParam(QStringLiteral("Paykind"), recWhere->FieldByName(QStringLiteral("Paykind")).AsString());
+    st.Params << MakeParam(QStringLiteral("Paykind"),
+                           recWhere->FieldByName(QStringLiteral("Paykind")).AsString());
     paidFilter = true;
   }
 

@@ -108,10 +108,12 @@ TEST_P(PapersTest, EachRoomsNoticeHoldsItsOpenChargesWithLateFeesToTheNoticeDay)
   for (int i = 0; i < 30; ++i) {
     const QDate from = QDate(2010, 1, 1).addMonths(i);
     Db().Execute(
-        "insert into faredls(dlId, MastId, RoomId, Price, Fund, Posdate1, Posdate2, Payline)values(:dl, 1, 11, 1, "
+        "insert into faredls(dlId, MastId, RoomId, Price, Fund, Posdate1, Posdate2, Payline)values(:dl, 1, "
+        "11, 1, "
         "10.01, :P1, :P2, :P3)",
         {MakeParam("dl", 100 + i), MakeParam("P1", from.startOfDay()),
-         MakeParam("P2", from.addMonths(1).addDays(-1).startOfDay()), MakeParam("P3", from.addMonths(2).startOfDay())});
+         MakeParam("P2", from.addMonths(1).addDays(-1).startOfDay()),
+         MakeParam("P3", from.addMonths(2).startOfDay())});
   }
   const Papers::TNoticeBook owed({11}, day);
   ASSERT_EQ(owed.Count(), 1);
@@ -120,7 +122,8 @@ TEST_P(PapersTest, EachRoomsNoticeHoldsItsOpenChargesWithLateFeesToTheNoticeDay)
   ASSERT_EQ(grouped.Lines()->RecordCount(), 1);
   EXPECT_EQ(grouped.Lines()->FieldByName("Period").AsString(), QStringLiteral("2010-01至2012-06 共30笔"));
   EXPECT_EQ(MoneyCents(grouped.Lines()->FieldByName("Farefund").AsFloat()), 30030);
-  EXPECT_EQ(grouped.Header()->FieldByName("Farefund").AsFloat(), grouped.Lines()->FieldByName("Farefund").AsFloat());
+  EXPECT_EQ(grouped.Header()->FieldByName("Farefund").AsFloat(),
+            grouped.Lines()->FieldByName("Farefund").AsFloat());
   EXPECT_EQ(MoneyCents(grouped.Header()->FieldByName("Total").AsFloat()),
             MoneyCents(grouped.Lines()->FieldByName("Total").AsFloat()));
 }
@@ -158,8 +161,8 @@ TEST_P(PapersTest, DayEndTotalsEqualTheReceiptListAndSplitByMethod) {
       fare += MoneyCents(list.FieldByName("Farefund").AsFloat());
       fine += MoneyCents(list.FieldByName("Finefund").AsFloat());
       discount += MoneyCents(list.FieldByName("Disfund").AsFloat());
-      const qint64 kept =
-          MoneyCents(list.FieldByName("Payfund").AsFloat()) - MoneyCents(list.FieldByName("Retfund").AsFloat());
+      const qint64 kept = MoneyCents(list.FieldByName("Payfund").AsFloat()) -
+                          MoneyCents(list.FieldByName("Retfund").AsFloat());
       received += kept;
       const QString method = list.FieldByName("Paykind").AsString();
       byMethod[method.isEmpty() ? Papers::TDayEndReport::NoMethod : method] += kept;
@@ -255,7 +258,8 @@ TEST_P(PapersTest, TheNextUnbilledMonthAndTheBillSummary) {
   EXPECT_EQ(TFareBill::NextUnbilledPeriod(2, QVariant(), QVariant()), QDate(2013, 3, 1));
   // A period that ends inside a month: the offer is the month after.
   Db().Execute(
-      "insert into faredls(dlId, MastId, RoomId, Price, Fund, Posdate1, Posdate2, Payline)values(9, 1, 30, 1, 5, "
+      "insert into faredls(dlId, MastId, RoomId, Price, Fund, Posdate1, Posdate2, Payline)values(9, 1, 30, "
+      "1, 5, "
       ":P1, :P2, :P3)",
       {MakeParam("P1", At(2013, 3, 1)), MakeParam("P2", At(2013, 3, 14)), MakeParam("P3", At(2013, 4, 14))});
   EXPECT_EQ(TFareBill::NextUnbilledPeriod(1, 2, QVariant()), QDate(2013, 4, 1));

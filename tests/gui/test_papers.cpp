@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -38,6 +39,7 @@
 #include "framework/tyldatetimepicker.h"
 #include "framework/tylgridcx.h"
 #include "guitools.h"
+#include "maint/tcompany.h"
 #include "maint/tdemobills.h"
 #include "maint/tdemoestate.h"
 #include "maint/tdemoreceipts.h"
@@ -53,10 +55,12 @@ class PapersScreenTest : public RegisterGuiTest {
     if (HasFatalFailure()) return;
     auto& db = TheDatabase();
     db.Execute(
-        "insert into fareitems(Id, Name, KindId, Price, Periods, FineRate)values(1, '物业费', 3, 1.5, 1, 0.003)");
-    db.Execute("insert into farebill(Id, Code, Title, FareId, Billman, BillTime)values(1, 'FY13010001', "
-               "'2013年01月物业费', 1, 'sa', :T)",
-               {MakeParam("T", QDateTime(QDate(2013, 1, 1), QTime(9, 0)))});
+        "insert into fareitems(Id, Name, KindId, Price, Periods, FineRate)values(1, '物业费', 3, 1.5, 1, "
+        "0.003)");
+    db.Execute(
+        "insert into farebill(Id, Code, Title, FareId, Billman, BillTime)values(1, 'FY13010001', "
+        "'2013年01月物业费', 1, 'sa', :T)",
+        {MakeParam("T", QDateTime(QDate(2013, 1, 1), QTime(9, 0)))});
     // January of every room is billed; rooms 30 and 12 still owe it.
     int dl = 0;
     for (int room : {10, 11, 12, 20, 30})
@@ -64,7 +68,8 @@ class PapersScreenTest : public RegisterGuiTest {
           "insert into faredls(dlId, MastId, RoomId, Price, Fund, Posdate1, Posdate2, Payline)values(:dl, 1, "
           ":Room, 1.5, 100, :P1, :P2, :P)",
           {MakeParam("dl", ++dl), MakeParam("Room", room), MakeParam("P1", QDate(2013, 1, 1).startOfDay()),
-           MakeParam("P2", QDate(2013, 1, 31).startOfDay()), MakeParam("P", QDate(2013, 2, 10).startOfDay())});
+           MakeParam("P2", QDate(2013, 1, 31).startOfDay()),
+           MakeParam("P", QDate(2013, 2, 10).startOfDay())});
     SetBusinessNow(QDateTime(QDate(2013, 2, 20), QTime(9, 0)));
   }
   void TearDown() override {
@@ -104,7 +109,8 @@ TEST_F(PapersScreenTest, GenerationOffersTheNextMonthAndRefusesOneBilledByName) 
   EXPECT_EQ(dlg.edtTitle1->text(), QStringLiteral("2013年01月物业费"));
   dlg.accept();
   f->GenerateFrom(dlg.Header());
-  EXPECT_TRUE(Msgs().LastText().contains(QStringLiteral("2013年01月的物业费已经生成过"))) << Msgs().LastText().toStdString();
+  EXPECT_TRUE(Msgs().LastText().contains(QStringLiteral("2013年01月的物业费已经生成过")))
+      << Msgs().LastText().toStdString();
   EXPECT_NE(f->State(), TFareBillFrm::New);
 
   // February with a title of the office's own, changed once more on the screen before saving.
@@ -121,8 +127,10 @@ TEST_F(PapersScreenTest, GenerationOffersTheNextMonthAndRefusesOneBilledByName) 
   f->edtTitle1->setText(QStringLiteral("2013年2月物业管理费"));
   emit f->edtTitle1->textEdited(f->edtTitle1->text());
   ASSERT_TRUE(f->SaveClick()) << Msgs().LastText().toStdString();
-  EXPECT_EQ(Value("select Title from farebill where Id<>1").toString(), QStringLiteral("2013年2月物业管理费"));
-  EXPECT_EQ(TDataTable::ToDateTime(Value("select min(Posdate1) from faredls where MastId<>1")).date(), QDate(2013, 2, 1));
+  EXPECT_EQ(Value("select Title from farebill where Id<>1").toString(),
+            QStringLiteral("2013年2月物业管理费"));
+  EXPECT_EQ(TDataTable::ToDateTime(Value("select min(Posdate1) from faredls where MastId<>1")).date(),
+            QDate(2013, 2, 1));
   f->close();
   Settle();
 }
@@ -204,7 +212,8 @@ int Paper(const TRepTemplate& tpl, const QList<TDataTable*>& sets, const QString
   TProjRep rep;
   rep.AddDataSets(sets);
   TRepDocument doc(tpl, rep);
-  EXPECT_TRUE(doc.Problems().isEmpty()) << name.toStdString() << ": " << doc.Problems().join(", ").toStdString();
+  EXPECT_TRUE(doc.Problems().isEmpty())
+      << name.toStdString() << ": " << doc.Problems().join(", ").toStdString();
   QString error;
   EXPECT_TRUE(doc.ExportPdf(QDir(dir).filePath(name + ".pdf"), name, &error)) << error.toStdString();
   return doc.LayoutPictures(96);
@@ -213,25 +222,33 @@ int Paper(const TRepTemplate& tpl, const QList<TDataTable*>& sets, const QString
 // The papers over the demo estate, each on one page.
 TEST_F(PapersScreenTest, ThePapersOfTheDemoEstateFitTheirPages) {
   SetBusinessNow(QDateTime());
-  for (const char* t : {"receiptdls", "receipt", "faredls", "farebill", "fareitems", "checkins", "sales", "rooms",
-                        "houses", "community"})
+  for (const char* t : {"receiptdls", "receipt", "faredls", "farebill", "fareitems", "checkins", "sales",
+                        "rooms", "houses", "community"})
     TheDatabase().Execute(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
   QString message;
   ASSERT_TRUE(TDemoEstate::Fill(message)) << message.toStdString();
   ASSERT_TRUE(TDemoBills::Fill(message)) << message.toStdString();
   ASSERT_TRUE(TDemoReceipts::Fill(message)) << message.toStdString();
+  // The demo office's name and contact, as the program reads them at start.
+  TheCompany().Load();
+  const auto forget = qScopeGuard([] { TheCompany() = TCompany(); });
+  EXPECT_EQ(TheCompany().CompanyName, QStringLiteral("筠栎物业服务有限公司"));
   QTemporaryDir temp;
-  const QString dir = qEnvironmentVariableIsEmpty("YLFMS_SHOTS") ? temp.path() : qEnvironmentVariable("YLFMS_SHOTS");
+  const QString dir =
+      qEnvironmentVariableIsEmpty("YLFMS_SHOTS") ? temp.path() : qEnvironmentVariable("YLFMS_SHOTS");
   QDir().mkpath(dir);
 
   // The latest receipt of the most charges a slip is made for (20), on both forms.
-  const int receiptId = Value("select MastId from receiptdls group by MastId having count(*)<=20 order by count(*) "
-                              "desc, MastId desc")
-                            .toInt();
+  const int receiptId =
+      Value(
+          "select MastId from receiptdls group by MastId having count(*)<=20 order by count(*) "
+          "desc, MastId desc")
+          .toInt();
   RReceipt r;
   ASSERT_TRUE(TReceiptBill::Load(receiptId, r));
   Papers::TReceiptPaper slip(r, false);
-  EXPECT_EQ(Paper(Papers::TReceiptPaper::Layout(), {slip.Header(), slip.Lines()}, dir, "paper_receipt_slip"), 1);
+  EXPECT_EQ(Paper(Papers::TReceiptPaper::Layout(), {slip.Header(), slip.Lines()}, dir, "paper_receipt_slip"),
+            1);
   EXPECT_EQ(Paper(Papers::TReceiptPaper::ContinuousLayout(), {slip.Header(), slip.Lines()}, dir,
                   "paper_receipt_241mm"),
             1);
@@ -258,27 +275,40 @@ TEST_F(PapersScreenTest, ThePapersOfTheDemoEstateFitTheirPages) {
   EXPECT_EQ(Paper(Papers::TNoticePaper::Layout(), {shown.Header(), shown.Lines()}, dir, "paper_notice"), 1);
   std::vector<std::unique_ptr<Papers::TNoticePaper>> run;
   for (int i = 0; i < qMin(3, book.Count()); ++i)
-    run.push_back(std::make_unique<Papers::TNoticePaper>(book.At(i), BusinessToday(), BusinessToday().addDays(15)));
+    run.push_back(
+        std::make_unique<Papers::TNoticePaper>(book.At(i), BusinessToday(), BusinessToday().addDays(15)));
   QString error;
   EXPECT_TRUE(ExportPaperRunPdf(
       QDir(dir).filePath("paper_notices_run.pdf"), QStringLiteral("缴费通知单"), int(run.size()),
-      [&run](int i) { return QList<TDataTable*>{run[i]->Header(), run[i]->Lines()}; },
+      [&run](int i) {
+        return QList<TDataTable*>{run[i]->Header(), run[i]->Lines()};
+      },
       Papers::TNoticePaper::Layout(), &error))
       << error.toStdString();
 
-  // The bill of the smallest community's latest month.
+  // A bill of one building for its next month, made and saved as the bill screen does.
   auto* f = TFareBillFrm::Open();
-  const int billId = Value("select b.Id from farebill b where exists(select 1 from faredls d where d.MastId=b.Id) "
-                           "order by (select count(*) from faredls d where d.MastId=b.Id), b.Id desc")
-                         .toInt();
+  RFare made;
+  made.FareId = Value("select min(Id) from fareitems where KindId=3").toInt();
+  made.Periods = 1;
+  made.HouseId = Value("select min(Id) from houses").toInt();
+  made.Billman = CurrentOperator().LoginId;
+  made.BillTime = QDateTime::currentDateTime();
+  const QDate month = TFareBill::NextUnbilledPeriod(made.FareId, QVariant(), made.HouseId);
+  made.Period = month.startOfDay();
+  made.Title =
+      TFareBill::DefaultTitle(month, Value("select Name from fareitems where Id=(select min(Id) from "
+                                           "fareitems where KindId=3)")
+                                         .toString());
   TFareBill bill;
-  ASSERT_TRUE(bill.Load(billId));
+  ASSERT_TRUE(bill.Generate(made, &message)) << message.toStdString();
+  ASSERT_TRUE(bill.Save(&message)) << message.toStdString();
   TFareBillSet header;
   header.Where()->SetValue(QStringLiteral("Id"), bill.Master().Id);
   ASSERT_GE(header.Open(), 1);
   Papers::TBillPaper billPaper(bill.Master(), bill.Details()->AsDatas());
-  const int billPages = Paper(Papers::TBillPaper::Layout(), {&header, bill.Details(), billPaper.Summary()}, dir,
-                              "paper_bill");
+  const int billPages =
+      Paper(Papers::TBillPaper::Layout(), {&header, bill.Details(), billPaper.Summary()}, dir, "paper_bill");
   EXPECT_GE(billPages, 1);
   if (bill.Details()->RecordCount() <= 30) {
     EXPECT_EQ(billPages, 1);
@@ -296,8 +326,8 @@ TEST_F(PapersScreenTest, ThePapersOfTheDemoEstateFitTheirPages) {
   ASSERT_TRUE(report.Open(*list.Where()));
   EXPECT_EQ(report.Totals().Receipts, list.RecordCount());
   EXPECT_EQ(Paper(Papers::TDayEndReport::Layout(),
-                  {report.Header(), report.Days(), report.DayMethods(), report.Methods(), report.Deleted()}, dir,
-                  "paper_dayend"),
+                  {report.Header(), report.Days(), report.DayMethods(), report.Methods(), report.Deleted()},
+                  dir, "paper_dayend"),
             1);
   Settle();
 }
