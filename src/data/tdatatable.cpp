@@ -713,6 +713,14 @@ bool TDataTable::ParseText(TFieldKind kind, const QString& text, QVariant* value
   return ok;
 }
 
+QVariant TDataTable::ShownValue(const QVariant& v, const TFieldDef& def) {
+  if (def.ShownScale == 1 || v.isNull() || !v.isValid()) return v;
+  bool ok = false;
+  const double number = v.toDouble(&ok);
+  if (!ok) return v;
+  return QString::number(number * def.ShownScale, 'g', 12).toDouble();
+}
+
 int TDataTable::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : m_view.size();
 }
@@ -729,7 +737,7 @@ QVariant TDataTable::data(const QModelIndex& idx, int role) const {
     case Qt::DisplayRole:
       if (kind == TFieldKind::Float && m_fields.at(idx.column()).Money && !v.isNull() && v.isValid())
         return MoneyText(v.toDouble());
-      return DisplayText(v, kind);
+      return DisplayText(ShownValue(v, m_fields.at(idx.column())), kind);
     case Qt::CheckStateRole:
       if (kind != TFieldKind::Boolean) return {};
       return int(v.toBool() ? Qt::Checked : Qt::Unchecked);

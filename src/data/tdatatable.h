@@ -21,6 +21,9 @@ struct TFieldDef {
   QString Caption;
   int DisplayWidth = 0;  // preferred grid width in pixels; 0 = the grid decides
   bool Money = false;    // an amount of money: grids show it, and its sum, with two decimals
+  // Grids and exports show the stored number multiplied by this (a daily rate stored as a fraction
+  // is shown in percent, as its caption says); what is stored and edited stays unscaled.
+  double ShownScale = 1;
 };
 
 class TDataTable;
@@ -154,6 +157,9 @@ class TDataTable : public QAbstractTableModel {
   // run on every row of a large result.
   static bool ToDayAndSeconds(const QVariant& v, QDate* day, int* seconds);
   static QString DisplayText(const QVariant& v, TFieldKind kind);
+  // The value as grids and exports show it: a number scaled by the column's ShownScale (to twelve
+  // significant digits, so 0.0005 shows as 0.05, not 0.05000000000000001); anything else as stored.
+  static QVariant ShownValue(const QVariant& v, const TFieldDef& def);
   // Typed text read as a value of the kind (empty text: null). False when the text is not one,
   // e.g. "12x" for a number or "2013-13-01" for a date.
   static bool ParseText(TFieldKind kind, const QString& text, QVariant* value);
