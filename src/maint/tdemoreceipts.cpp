@@ -167,45 +167,6 @@ bool TDemoReceipts::Fill(QString& message, const QDate& day, TSummary* summary) 
     }
     ++done.Audited;
   }
-  // Two of the accountant's latest receipts were taken in error: each was deleted a few minutes
-  // later and the payment taken again (only the maker deletes, and the cashier has no right to),
-  // so the day-end report has deleted receipts to list.
-  {
-    TRecordSet latest;
-    if (latest.Open(
-            QStringLiteral("select Id from receipt where Billman=:Billman and CheckTime is null order by "
-                           "BillTime desc, Id desc"),
-            {MakeParam(QStringLiteral("Billman"), QString::fromLatin1(TDemoEstateOffice::Accountant))}) < 0) {
-      message = QStringLiteral("无法读取演示收款单。");
-      return false;
-    }
-    QVector<int> redo;
-    for (latest.First(); !latest.Eof() && redo.size() < 2; latest.Next())
-      redo.append(latest.Fields(0).AsInteger());
-    acting.Act(TDemoEstateOffice::Accountant);
-    for (int id : redo) {
-      RReceipt r;
-      QString why;
-      if (!TReceiptBill::Load(id, r)) continue;
-      const QDateTime made = TDataTable::ToDateTime(r.BillTime);
-      const TFixedClock at(made.addSecs(4 * 60), TClockScope::Everywhere);
-      if (!TReceiptBill::Delete(id, &why)) {
-        message = QStringLiteral("删除演示收款单失败:\r\n") + why;
-        return false;
-      }
-      r.Id = 0;
-      r.Code.clear();
-      r.Notes = QStringLiteral("重新开具");
-      for (RReceiptdl& l : r.Lines) {
-        l.dlId = 0;
-        l.MastId = 0;
-      }
-      if (!TReceiptBill::Save(r, &why)) {
-        message = QStringLiteral("生成演示收款失败:\r\n") + why;
-        return false;
-      }
-    }
-  }
   if (summary) *summary = done;
   message =
       QStringLiteral("已生成演示收款单%1张,收取费用%2笔(其中逾期%3笔),%4张有优惠,%5张已审核;未收费用%6笔。")

@@ -315,16 +315,29 @@ TEST_F(PapersScreenTest, ThePapersOfTheDemoEstateFitTheirPages) {
   }
   f->close();
 
-  // The day-end report of the latest day with receipts.
+  // The accountant's latest receipt was taken in error: deleted, it is listed apart on its day.
+  const int wrong = Value("select max(Id) from receipt where Billman='likj' and CheckTime is null").toInt();
+  ASSERT_GT(wrong, 0);
+  const QDateTime wrongMade =
+      TDataTable::ToDateTime(Value(QStringLiteral("select BillTime from receipt where Id=%1").arg(wrong)));
+  {
+    const TOperator me = CurrentOperator();
+    CurrentOperator().Load(QStringLiteral("likj"));
+    const TFixedClock minutesLater(wrongMade.addSecs(240), TClockScope::Everywhere);
+    ASSERT_TRUE(TReceiptBill::Delete(wrong, &message)) << message.toStdString();
+    CurrentOperator() = me;
+  }
+  // The day-end report of that day.
   TReceiptSet list;
   list.Where()->Reset();
-  const QDateTime last = Value("select max(Bizdate) from receipt").toDateTime();
-  list.Where()->SetValue("Bizdate1", last);
-  list.Where()->SetValue("Bizdate2", last);
+  const QDateTime day = wrongMade.date().startOfDay();
+  list.Where()->SetValue("Bizdate1", day);
+  list.Where()->SetValue("Bizdate2", day);
   ASSERT_GE(list.Open(), 1);
   Papers::TDayEndReport report;
   ASSERT_TRUE(report.Open(*list.Where()));
   EXPECT_EQ(report.Totals().Receipts, list.RecordCount());
+  EXPECT_EQ(report.Totals().Deleted, 1);
   EXPECT_EQ(Paper(Papers::TDayEndReport::Layout(),
                   {report.Header(), report.Days(), report.DayMethods(), report.Methods(), report.Deleted()},
                   dir, "paper_dayend"),
