@@ -200,7 +200,7 @@ TRepTemplate TNoticePaper::Layout() {
       "<b>[d0.DueBy:yyyy年M月d日]</b> 前到物业服务中心缴纳。逾期未缴的费用按日加收滞纳金。</p>\n"
       "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
       "style=\"border-collapse:collapse;\">"
-      "<tr><th width=\"5%\">序号</th><th width=\"15%\">收费项目</th><th width=\"29%\">所属期间</th>"
+      "<tr><th width=\"6%\">序号</th><th width=\"15%\">收费项目</th><th width=\"28%\">所属期间</th>"
       "<th width=\"13%\">金额</th><th width=\"11%\">滞纳金</th><th width=\"13%\">小计</th>"
       "<th width=\"14%\">缴费期限</th></tr>\n"
       "<tr><td align=\"center\">[Line#]</td><td>[d1.FareName]</td><td>[d1.Period]</td>"
