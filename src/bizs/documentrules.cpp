@@ -17,9 +17,9 @@ TDocumentRules::TStored TDocumentRules::Read(int id) const {
   TStored s;
   if (rs.IsEmpty()) return s;
   s.Found = true;
-  s.CheckTime = rs.FieldByName(QStringLiteral("CheckTime")).Value();
-  s.Checkman = rs.FieldByName(QStringLiteral("Checkman")).AsString();
-  s.Billman = rs.FieldByName(QStringLiteral("Billman")).AsString();
+  s.CheckTime = rs.Fields(0).Value();
+  s.Checkman = rs.Fields(1).AsString();
+  s.Billman = rs.Fields(2).AsString();
   return s;
 }
 
@@ -58,6 +58,8 @@ bool TDocumentRules::SetAudit(int id, bool audit, const QString& operatorLogin, 
   // A withdrawn audit leaves empty text, not null: a null text would bind as a null column.
   const QString newCheckman = audit ? operatorLogin : QString(QLatin1String(""));
   const QVariant newTime = audit ? QVariant(db.ServerNow()) : QVariant();
+  // Two audit columns under the audit's own guard, for bills and receipts alike (the table is our
+  // own name): not a row write of either document, so the statement is written here.
   const QString sql = audit ? QStringLiteral(
                                   "update %1 set Checkman=:Checkman, CheckTime=:CheckTime where Id=:Id and "
                                   "CheckTime is null")

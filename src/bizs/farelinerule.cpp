@@ -1,24 +1,17 @@
 #include "bizs/farelinerule.h"
 
+#include "data/nullable.h"
 #include "data/tmoney.h"
-
-namespace {
-
-double Number(const QVariant& v) {
-  return v.isValid() && !v.isNull() ? v.toDouble() : 0.0;
-}
-
-}  // namespace
 
 QVariant LineFund(int kindId, const TLineAmountInput& line) {
   switch (kindId) {
     case FareKinds::Metered:
       return line.Fund;
     case FareKinds::BuildArea:
-      return RoundMoneyProduct(Number(line.Price), Number(line.BuildArea));
+      return RoundMoneyProduct(ValueOr(line.Price, 0.0), ValueOr(line.BuildArea, 0.0));
     case FareKinds::UseArea:
-      return RoundMoneyProduct(Number(line.Price), Number(line.UseArea));
+      return RoundMoneyProduct(ValueOr(line.Price, 0.0), ValueOr(line.UseArea, 0.0));
     default:
-      return RoundMoney(Number(line.Price));
+      return RoundMoney(ValueOr(line.Price, 0.0));
   }
 }

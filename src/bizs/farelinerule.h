@@ -2,14 +2,7 @@
 
 #include <QVariant>
 
-// Charging methods (fareitems.KindId) as the bill lines use them.
-namespace FareKinds {
-constexpr int Fixed = 1;
-constexpr int Metered = 2;
-constexpr int BuildArea = 3;
-constexpr int UseArea = 4;
-constexpr int TypedPrice = 5;
-}  // namespace FareKinds
+#include "objs/tfareitemset.h"
 
 // The values of one bill line that its amount follows from.
 struct TLineAmountInput {

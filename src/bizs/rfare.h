@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include "data/tmoney.h"
+
 // A fee bill's header (物业费单据): one fee item charged to a set of rooms.
 struct RFare {
   int Id = 0;  // 0: not saved yet
@@ -46,7 +48,7 @@ struct RFaredl {
   QVariant BuildArea;
   QVariant UseArea;
   QVariant Price;
-  QVariant Fund;
+  TCents Fund;  // the line's amount
   QVariant Posdate1;
   QVariant Posdate2;
   QVariant Payline;

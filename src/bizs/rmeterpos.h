@@ -5,6 +5,7 @@
 #include <QVector>
 
 #include "data/eylerror.h"
+#include "data/tmoney.h"
 
 // One room's part of a public reading (公表分摊). The room's names and areas are read from the
 // room for the screen and the allocation; only the room key and the two parts are stored.
@@ -19,7 +20,7 @@ struct RMeterposhare {
   QVariant BuildArea;  // null when the room has none
   QVariant UseArea;
   double QtyShare = 0;
-  double FundShare = 0;
+  TCents FundShare = TCents::FromCents(0);
 
   bool operator==(const RMeterposhare&) const = default;
 };
@@ -41,7 +42,7 @@ struct RMeterpos {
   QVariant ThePos;
   QVariant UsePos;
   QVariant Price;
-  QVariant Fund;
+  TCents Fund;
   QString Readman;
   QVariant ReadTime;
   QVariant Payline;  // null: no payment deadline

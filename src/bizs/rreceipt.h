@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include "data/tmoney.h"
+
 // One receipt line in memory: the charge it pays (exactly one of FaredlId, PosId, PoshareId is
 // above 0) with what the cashier saw of it, and the late fee charged on it.
 struct RReceiptdl {
@@ -15,8 +17,8 @@ struct RReceiptdl {
   int FarePeriod = 0;
   QVariant Price;
   QVariant UsePos;
-  QVariant Farefund;
-  QVariant Finefund;
+  TCents Farefund;  // the charge's amount
+  TCents Finefund;  // the late fee
   QVariant Posdate1;
   QVariant Posdate2;
   QVariant Payline;
@@ -41,11 +43,11 @@ struct RReceipt {
   QString Dwellman;
   QString Dwelltel;
   QVariant Bizdate;
-  QVariant Farefund;
-  QVariant Finefund;
-  QVariant Payfund;
-  QVariant Disfund;  // null: no discount was set
-  QVariant Retfund;  // null while no discount was set
+  TCents Farefund;  // the lines' charges
+  TCents Finefund;  // the lines' late fees
+  TCents Payfund;   // received
+  TCents Disfund;   // null: no discount was set
+  TCents Retfund;   // the change; null while nothing was stored
   QString Billman;
   QString Checkman;
   QVariant BillTime;

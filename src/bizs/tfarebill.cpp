@@ -42,10 +42,6 @@ QString RoomList(QStringList rooms) {
   return text;
 }
 
-QVariant Nullable(const QVariant& v) {
-  return v.isValid() && !v.isNull() ? v : QVariant();
-}
-
 bool SameStoredValues(const RFaredl& a, const RFaredl& b) {
   auto same = [](const QVariant& x, const QVariant& y) {
     if (x.isNull() || y.isNull()) return x.isNull() == y.isNull();
@@ -57,26 +53,43 @@ bool SameStoredValues(const RFaredl& a, const RFaredl& b) {
          same(a.Posdate1, b.Posdate1) && same(a.Posdate2, b.Posdate2) && same(a.Payline, b.Payline);
 }
 
-RFaredl LineFromRow(TRecordSet& rs) {
-  RFaredl l;
-  l.dlId = rs.FieldByName(QStringLiteral("dlId")).AsInteger();
-  l.MastId = rs.FieldByName(QStringLiteral("MastId")).AsInteger();
-  l.RoomId = rs.FieldByName(QStringLiteral("RoomId")).AsInteger();
-  l.RoomName = rs.FieldByName(QStringLiteral("RoomName")).AsString();
-  l.RoomUnitNo = rs.FieldByName(QStringLiteral("RoomUnitNo")).AsString();
-  l.HouseName = rs.FieldByName(QStringLiteral("HouseName")).AsString();
-  l.CommunityName = rs.FieldByName(QStringLiteral("CommunityName")).AsString();
-  for (auto [name, value] : {std::pair{"BuildArea", &l.BuildArea}, std::pair{"UseArea", &l.UseArea},
-                             std::pair{"Price", &l.Price}, std::pair{"Fund", &l.Fund}}) {
-    const TField f = rs.FieldByName(QString::fromLatin1(name));
-    *value = f.IsNull() ? QVariant() : QVariant(f.AsFloat());
-  }
-  for (auto [name, value] : {std::pair{"Posdate1", &l.Posdate1}, std::pair{"Posdate2", &l.Posdate2},
-                             std::pair{"Payline", &l.Payline}}) {
-    const TField f = rs.FieldByName(QString::fromLatin1(name));
-    *value = f.IsNull() ? QVariant() : QVariant(f.AsDateTime());
-  }
-  return l;
+// A bill's header over table farebill: the code, the maker and the making time are written by the
+// first save only; later saves are the maker's, while the bill is not audited.
+const TRecordDesc<RFare>& FareDesc() {
+  static const TRecordDesc<RFare> d = [] {
+    TRecordDesc<RFare> d("farebill");
+    d.Key(&RFare::Id);
+    d.Text(&RFare::Code, "Code", 50).Insert();
+    d.Text(&RFare::Title, "Title", 50);
+    d.Int(&RFare::FareId, "FareId");
+    d.Int(&RFare::CommunityId, "CommunityId");
+    d.Int(&RFare::HouseId, "HouseId");
+    d.Text(&RFare::Billman, "Billman", 50).Insert();
+    d.Date(&RFare::BillTime, "BillTime").Insert();
+    d.Text(&RFare::Notes, "Notes", 50);
+    d.Text(&RFare::Checkman, "Checkman", 50).Joined();
+    d.Date(&RFare::CheckTime, "CheckTime").Joined();
+    d.Text(&RFare::HouseName, "HouseName", 50).Joined();
+    d.Text(&RFare::CommunityName, "CommunityName", 50).Joined();
+    d.Text(&RFare::FareName, "FareName", 50).Joined();
+    d.Int(&RFare::FarekindId, "FarekindId").Joined();
+    d.Text(&RFare::FarekindName, "FarekindName", 50).Joined();
+    d.Int(&RFare::Periods, "Periods").Joined();
+    d.Guard(QString::fromLatin1(TDocumentRules::OwnerCondition));
+    return d;
+  }();
+  return d;
+}
+
+const TDocumentStatements& Statements() {
+  static const TDocumentStatements doc =
+      DescribedDocument(FareDesc(), TFaredlSet::Desc(), QStringLiteral("MastId"));
+  return doc;
+}
+
+// The maker's guard of an update or a delete.
+TDBParameters OwnerParams(const QString& login) {
+  return {MakeParam(QStringLiteral("Billman"), login)};
 }
 
 const char* LinesSql =
@@ -133,10 +146,10 @@ bool TFareBill::Generate(const RFare& header, QString* message) {
 
   TRoomSet rooms;
   TRoomWhere* w = rooms.Where();
-  w->SetValue(QStringLiteral("HouseId"), Nullable(header.HouseId));
-  w->SetValue(QStringLiteral("CommunityId"), Nullable(header.CommunityId));
-  w->SetValue(QStringLiteral("Floor1"), Nullable(header.FloorFrom));
-  w->SetValue(QStringLiteral("CheckinIf"), Nullable(header.CheckinOnly));
+  w->SetValue(QStringLiteral("HouseId"), NullParam(header.HouseId));
+  w->SetValue(QStringLiteral("CommunityId"), NullParam(header.CommunityId));
+  w->SetValue(QStringLiteral("Floor1"), NullParam(header.FloorFrom));
+  w->SetValue(QStringLiteral("CheckinIf"), NullParam(header.CheckinOnly));
   if (rooms.Open() < 0) throw EYlError(QStringLiteral("无法读取房间"));
 
   const QDate today = BusinessToday();
@@ -248,8 +261,8 @@ void TFareBill::AddRoomLine(const RRoom& room) {
   l.HouseName = room.HouseName;
   l.CommunityName = room.CommunityName;
   l.RoomUnitNo = room.UnitNo;
-  l.BuildArea = Nullable(room.BuildArea);
-  l.UseArea = Nullable(room.UseArea);
+  l.BuildArea = NullParam(room.BuildArea);
+  l.UseArea = NullParam(room.UseArea);
   l.Price = m_item.Price;
   const TBillPeriod p =
       BillPeriod(AddLineStart(last.isValid() ? QVariant(last) : QVariant(), BusinessToday()), m_item.Periods);
@@ -297,7 +310,8 @@ QStringList TFareBill::PaidLinesTouched(int billId, const RFaredls* lines) {
     for (const RFaredl& l : *lines)
       if (l.dlId > 0) byKey.insert(l.dlId, &l);
   for (rs.First(); !rs.Eof(); rs.Next()) {
-    const RFaredl stored = LineFromRow(rs);
+    RFaredl stored;
+    TFaredlSet::Desc().LoadByName(rs, stored);
     const RFaredl* kept = byKey.value(stored.dlId);
     if (!kept || !SameStoredValues(*kept, stored)) rooms << LineRoom(stored);
   }
@@ -350,56 +364,17 @@ bool TFareBill::Save(QString* message) {
   RFaredls lines = m_details->AsDatas();
   const QString login = CurrentOperator().LoginId;
 
-  TDocumentStatements doc;
-  doc.MasterTable = QStringLiteral("farebill");
-  doc.MasterInsert = QStringLiteral(
-      "insert into farebill(Code,Title, FareId, CommunityId, HouseId, Billman, BillTime, [Notes], "
-      "Id)values(:Code,"
-      ":Title,:FareId,:CommunityId,:HouseId, :Billman, :BillTime, :Notes, :Id)");
-  doc.MasterUpdate = QStringLiteral(
-      "update farebill set Title=:Title, FareId=:FareId, CommunityId=:CommunityId, HouseId=:HouseId, "
-      "[Notes]=:Notes where Id=:Id and Billman=:Billman and CheckTime is null");
-  doc.DetailTable = QStringLiteral("faredls");
-  doc.DetailKey = QStringLiteral("dlId");
-  doc.LinkColumn = QStringLiteral("MastId");
-  doc.DetailInsert = QStringLiteral(
-      "insert into faredls(MastId, RoomId, Price, Fund, Posdate1, Posdate2, Payline, "
-      "dlId)values(:MastId,:RoomId, "
-      ":Price, :Fund,:Posdate1,:Posdate2,:Payline,:dlId)");
-  doc.DetailUpdate = QStringLiteral(
-      "update faredls set MastId=:MastId, RoomId=:RoomId, Price=:Price, Fund=:Fund, Posdate1=:Posdate1, "
-      "Posdate2=:Posdate2, Payline=:Payline where dlId=:dlId");
-
-  TDocumentBinding b;
-  b.MasterKey = &m.Id;
-  b.MasterParams = [&m, &login](bool isNew) {
-    TDBParameters p{MakeParam(QStringLiteral("Title"), m.Title),
-                    MakeParam(QStringLiteral("FareId"), m.FareId),
-                    MakeParam(QStringLiteral("CommunityId"), Nullable(m.CommunityId)),
-                    MakeParam(QStringLiteral("HouseId"), Nullable(m.HouseId)),
-                    MakeParam(QStringLiteral("Notes"), m.Notes)};
-    if (isNew) {
-      // The code and the making time belong to the first save, inside its transaction.
-      m.BillTime = BusinessNow();
-      m.Code = NextCode(QStringLiteral("farebill"), QStringLiteral("FY"));
-      p << MakeParam(QStringLiteral("Code"), m.Code) << MakeParam(QStringLiteral("Billman"), m.Billman)
-        << MakeParam(QStringLiteral("BillTime"), m.BillTime);
-    } else {
-      p << MakeParam(QStringLiteral("Billman"), login);
-    }
-    return p;
-  };
-  b.LineCount = lines.size();
-  b.LineKey = [&lines](int i) -> int& { return lines[i].dlId; };
-  b.LineParams = [&lines](int i) {
-    const RFaredl& l = lines.at(i);
-    return TDBParameters{MakeParam(QStringLiteral("RoomId"), l.RoomId),
-                         MakeParam(QStringLiteral("Price"), Nullable(l.Price)),
-                         MakeParam(QStringLiteral("Fund"), Nullable(l.Fund)),
-                         MakeParam(QStringLiteral("Posdate1"), Nullable(l.Posdate1)),
-                         MakeParam(QStringLiteral("Posdate2"), Nullable(l.Posdate2)),
-                         MakeParam(QStringLiteral("Payline"), Nullable(l.Payline))};
-  };
+  // The code and the making time belong to the first save, inside its transaction.
+  TDocumentBinding b = BindDocument(
+      Statements(), FareDesc(), m, TFaredlSet::Desc(), lines,
+      [&login](TDBParameters& p, bool isNew) {
+        if (!isNew) p += OwnerParams(login);
+      },
+      [&m](bool isNew) {
+        if (!isNew) return;
+        m.BillTime = BusinessNow();
+        m.Code = NextCode(QStringLiteral("farebill"), QStringLiteral("FY"));
+      });
   b.UpdateFailMessage = [&m, &login] { return Rules().UpdateRefusal(m.Id, login); };
   // Inside the save's transaction, before anything is written: saves of this fee item wait for
   // each other; paid lines are locked and must stay as stored; no room is charged twice for the
@@ -417,7 +392,7 @@ bool TFareBill::Save(QString* message) {
   };
 
   try {
-    if (!SaveDocument(doc, b, &msg)) return false;
+    if (!SaveDocument(Statements(), b, &msg)) return false;
   } catch (const EBillRefused& e) {
     msg = e.Message();
     return false;
@@ -439,27 +414,7 @@ bool TFareBill::Load(int id) {
     throw EYlError(QStringLiteral("无法读取单据"));
   if (rs.IsEmpty()) return false;
   RFare h;
-  h.Id = rs.FieldByName(QStringLiteral("Id")).AsInteger();
-  h.Code = rs.FieldByName(QStringLiteral("Code")).AsString();
-  h.Title = rs.FieldByName(QStringLiteral("Title")).AsString();
-  h.FareId = rs.FieldByName(QStringLiteral("FareId")).AsInteger();
-  h.FareName = rs.FieldByName(QStringLiteral("FareName")).AsString();
-  h.HouseId = rs.FieldByName(QStringLiteral("HouseId")).Value();
-  h.HouseName = rs.FieldByName(QStringLiteral("HouseName")).AsString();
-  h.CommunityId = rs.FieldByName(QStringLiteral("CommunityId")).Value();
-  h.CommunityName = rs.FieldByName(QStringLiteral("CommunityName")).AsString();
-  h.FarekindId = rs.FieldByName(QStringLiteral("FarekindId")).AsInteger();
-  h.FarekindName = rs.FieldByName(QStringLiteral("FarekindName")).AsString();
-  h.Periods = rs.FieldByName(QStringLiteral("Periods")).AsInteger();
-  h.Billman = rs.FieldByName(QStringLiteral("Billman")).AsString();
-  h.BillTime = rs.FieldByName(QStringLiteral("BillTime")).Value();
-  h.Checkman = rs.FieldByName(QStringLiteral("Checkman")).AsString();
-  h.CheckTime = rs.FieldByName(QStringLiteral("CheckTime")).Value();
-  h.Notes = rs.FieldByName(QStringLiteral("Notes")).AsString();
-  if (h.HouseId.isNull()) h.HouseId = QVariant();
-  if (h.CommunityId.isNull()) h.CommunityId = QVariant();
-  if (h.BillTime.isNull()) h.BillTime = QVariant();
-  if (h.CheckTime.isNull()) h.CheckTime = QVariant();
+  FareDesc().LoadByName(rs, h);
 
   TRecordSet d;
   if (d.Open(QString::fromLatin1(LinesSql), {MakeParam(QStringLiteral("MastId"), id)}) < 0)
@@ -491,26 +446,19 @@ bool TFareBill::Delete(QString* message) {
   msg.clear();
   if (!CurrentOperator().Permits(Rights::MakeBills, &msg)) return false;
   const QString login = CurrentOperator().LoginId;
-  TDatabase& db = TheDatabase();
+  // Lines and header go together, under the paid-line check and the maker's guard.
   try {
-    TTransaction tx(db);
-    const QStringList paid = PaidLinesTouched(m_master.Id, nullptr);
-    if (!paid.isEmpty()) {
-      msg = QStringLiteral("%1的费用已经收款,不允许删除单据.").arg(RoomList(paid));
-      return false;
-    }
-    db.ExecuteCount(QStringLiteral("delete from faredls where MastId=:Id"),
-                    {MakeParam(QStringLiteral("Id"), m_master.Id)});
-    const int n = db.ExecuteCount(
-        QStringLiteral("delete from farebill where Id=:Id and Billman=:Billman and "
-                       "CheckTime is null"),
-        {MakeParam(QStringLiteral("Id"), m_master.Id), MakeParam(QStringLiteral("Billman"), login)});
-    if (n != 1) {
-      msg = Rules().DeleteRefusal(m_master.Id, login);
-      return false;
-    }
-    tx.Commit();
-    return true;
+    const int id = m_master.Id;
+    const bool deleted = DeleteDocument(
+        Statements(), id,
+        [this, id] {
+          const QStringList paid = PaidLinesTouched(id, nullptr);
+          if (!paid.isEmpty())
+            throw EBillRefused(QStringLiteral("%1的费用已经收款,不允许删除单据.").arg(RoomList(paid)));
+        },
+        OwnerParams(login));
+    if (!deleted) msg = Rules().DeleteRefusal(id, login);
+    return deleted;
   } catch (const EYlError& e) {
     msg = e.Message();
     return false;
@@ -560,11 +508,11 @@ QDate TFareBill::NextUnbilledPeriod(int fareId, const QVariant& communityId, con
       "select max(d.Posdate2) from ((faredls d inner join farebill b on b.Id=d.MastId) left join rooms r on "
       "r.Id=d.RoomId) left join houses h on h.Id=r.HouseId where b.FareId=:FareId");
   TDBParameters params{MakeParam(QStringLiteral("FareId"), fareId)};
-  if (!Nullable(communityId).isNull()) {
+  if (communityId.isValid() && !communityId.isNull()) {
     sql += QStringLiteral(" and h.CommunityId=:CommunityId");
     params.append(MakeParam(QStringLiteral("CommunityId"), communityId.toInt()));
   }
-  if (!Nullable(houseId).isNull()) {
+  if (houseId.isValid() && !houseId.isNull()) {
     sql += QStringLiteral(" and r.HouseId=:HouseId");
     params.append(MakeParam(QStringLiteral("HouseId"), houseId.toInt()));
   }

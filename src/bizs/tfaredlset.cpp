@@ -2,30 +2,32 @@
 
 #include "bizs/farelinerule.h"
 
-namespace {
-
-QVariant NullableValue(const QVariant& v) {
-  return v.isValid() && !v.isNull() ? v : QVariant();
+TFaredlSet::TFaredlSet(QObject* owner) : TYlClientDataSet(owner) {
+  Desc().Declare(*this, 0);
+  CreateDataSet();
 }
 
-}  // namespace
-
-TFaredlSet::TFaredlSet(QObject* owner) : TYlClientDataSet(owner) {
-  AddField(TFieldKind::Integer, QStringLiteral("dlId"), false, QString());
-  AddField(TFieldKind::Integer, QStringLiteral("MastId"), false, QString());
-  AddField(TFieldKind::Integer, QStringLiteral("RoomId"), false, QString());
-  AddFieldDef(TFieldKind::WideText, QStringLiteral("RoomName"), 50, true, QStringLiteral("门牌号"));
-  AddFieldDef(TFieldKind::WideText, QStringLiteral("RoomUnitNo"), 50, true, QStringLiteral("单元"));
-  AddFieldDef(TFieldKind::WideText, QStringLiteral("HouseName"), 50, true, QStringLiteral("楼宇"));
-  AddFieldDef(TFieldKind::WideText, QStringLiteral("CommunityName"), 50, true, QStringLiteral("小区"));
-  AddField(TFieldKind::Float, QStringLiteral("BuildArea"), true, QStringLiteral("建筑面积"));
-  AddField(TFieldKind::Float, QStringLiteral("UseArea"), true, QStringLiteral("使用面积"));
-  AddField(TFieldKind::Float, QStringLiteral("Price"), true, QStringLiteral("单价"));
-  AddField(TFieldKind::Float, QStringLiteral("Fund"), true, QStringLiteral("应交费用")).Money = true;
-  AddField(TFieldKind::DateTime, QStringLiteral("Posdate1"), true, QStringLiteral("起收日期"));
-  AddField(TFieldKind::DateTime, QStringLiteral("Posdate2"), true, QStringLiteral("截止日期"));
-  AddField(TFieldKind::DateTime, QStringLiteral("Payline"), true, QStringLiteral("缴费期限"));
-  CreateDataSet();
+const TRecordDesc<RFaredl>& TFaredlSet::Desc() {
+  static const TRecordDesc<RFaredl> d = [] {
+    TRecordDesc<RFaredl> d("faredls");
+    d.Key(&RFaredl::dlId, QStringLiteral("dlId"));
+    d.Int(&RFaredl::MastId, "MastId").Hidden();
+    d.Int(&RFaredl::RoomId, "RoomId").Hidden();
+    // The room's columns, read from the joins of the bill's statements; never written.
+    d.Text(&RFaredl::RoomName, "RoomName", 50, "门牌号").Joined();
+    d.Text(&RFaredl::RoomUnitNo, "RoomUnitNo", 50, "单元").Joined();
+    d.Text(&RFaredl::HouseName, "HouseName", 50, "楼宇").Joined();
+    d.Text(&RFaredl::CommunityName, "CommunityName", 50, "小区").Joined();
+    d.Real(&RFaredl::BuildArea, "BuildArea", "建筑面积").Joined();
+    d.Real(&RFaredl::UseArea, "UseArea", "使用面积").Joined();
+    d.Real(&RFaredl::Price, "Price", "单价");
+    d.Real(&RFaredl::Fund, "Fund", "应交费用").Money();
+    d.Date(&RFaredl::Posdate1, "Posdate1", "起收日期");
+    d.Date(&RFaredl::Posdate2, "Posdate2", "截止日期");
+    d.Date(&RFaredl::Payline, "Payline", "缴费期限");
+    return d;
+  }();
+  return d;
 }
 
 void TFaredlSet::SetFareItemById(int id) {
@@ -34,64 +36,29 @@ void TFaredlSet::SetFareItemById(int id) {
   SetFareItem(item);
 }
 
-QVector<QVariant> TFaredlSet::Row(const RFaredl& l) {
-  return {l.dlId,
-          l.MastId,
-          l.RoomId,
-          l.RoomName,
-          l.RoomUnitNo,
-          l.HouseName,
-          l.CommunityName,
-          NullableValue(l.BuildArea),
-          NullableValue(l.UseArea),
-          NullableValue(l.Price),
-          NullableValue(l.Fund),
-          NullableValue(l.Posdate1),
-          NullableValue(l.Posdate2),
-          NullableValue(l.Payline)};
-}
-
-RFaredl TFaredlSet::Line(const QVector<QVariant>& row) {
-  auto real = [](const QVariant& v) { return v.isNull() ? QVariant() : QVariant(v.toDouble()); };
-  auto date = [](const QVariant& v) {
-    const QDateTime dt = TDataTable::ToDateTime(v);
-    return dt.isValid() ? QVariant(dt) : QVariant();
-  };
-  RFaredl l;
-  l.dlId = row.at(ColDlId).toInt();
-  l.MastId = row.at(ColMastId).toInt();
-  l.RoomId = row.at(ColRoomId).toInt();
-  l.RoomName = row.at(ColRoomName).toString();
-  l.RoomUnitNo = row.at(ColRoomUnitNo).toString();
-  l.HouseName = row.at(ColHouseName).toString();
-  l.CommunityName = row.at(ColCommunityName).toString();
-  l.BuildArea = real(row.at(ColBuildArea));
-  l.UseArea = real(row.at(ColUseArea));
-  l.Price = real(row.at(ColPrice));
-  l.Fund = real(row.at(ColFund));
-  l.Posdate1 = date(row.at(ColPosdate1));
-  l.Posdate2 = date(row.at(ColPosdate2));
-  l.Payline = date(row.at(ColPayline));
-  return l;
-}
-
 void TFaredlSet::ApplyRule(QVector<QVariant>& row) const {
   if (m_loading) return;
+  static const int build = Desc().ColumnIndex(QStringLiteral("BuildArea"));
+  static const int use = Desc().ColumnIndex(QStringLiteral("UseArea"));
   const QVariant fund =
-      LineFund(m_item.KindId, {row.at(ColPrice), row.at(ColBuildArea), row.at(ColUseArea), row.at(ColFund)});
-  row[ColFund] = NullableValue(fund);
+      LineFund(m_item.KindId, {row.at(ColPrice), row.at(build), row.at(use), row.at(ColFund)});
+  row[ColFund] = NullParam(fund);
+}
+
+QVector<QVariant> TFaredlSet::CurrentRow() {
+  QVector<QVariant> row(FieldCount());
+  for (int c = 0; c < FieldCount(); ++c) row[c] = Fields(c).Value();
+  return row;
 }
 
 RFaredl TFaredlSet::AsData() {
-  QVector<QVariant> row(FieldCount());
-  for (int c = 0; c < FieldCount(); ++c) row[c] = Fields(c).Value();
-  return Line(row);
+  return Desc().FromRow(CurrentRow());
 }
 
 void TFaredlSet::SetAsData(const RFaredl& line) {
   const bool browsing = State() == TState::Browse;
   if (browsing) Edit();
-  const QVector<QVariant> row = Row(line);
+  const QVector<QVariant> row = Desc().ToRow(line);
   for (int c = 0; c < row.size(); ++c) Fields(c).SetValue(row.at(c));
   if (browsing) {
     ComputeLineFund();
@@ -108,7 +75,7 @@ RFaredls TFaredlSet::AsDatas() const {
   QVector<QVariant> row(FieldCount());
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < FieldCount(); ++c) row[c] = StorageCell(r, c);
-    out.append(Line(row));
+    out.append(Desc().FromRow(row));
   }
   return out;
 }
@@ -117,7 +84,7 @@ void TFaredlSet::SetAsDatas(const RFaredls& lines) {
   QVector<QVector<QVariant>> rows;
   rows.reserve(lines.size());
   for (const RFaredl& l : lines) {
-    rows.append(Row(l));
+    rows.append(Desc().ToRow(l));
     ApplyRule(rows.last());
   }
   SetRows(std::move(rows));
@@ -142,7 +109,7 @@ void TFaredlSet::LoadRows(TDataTable& result) {
 
 void TFaredlSet::AppendLine(const RFaredl& line) {
   Append();
-  const QVector<QVariant> row = Row(line);
+  const QVector<QVariant> row = Desc().ToRow(line);
   for (int c = 0; c < row.size(); ++c) Fields(c).SetValue(row.at(c));
   ComputeLineFund();
   Post();
@@ -162,32 +129,21 @@ void TFaredlSet::PostPendingEdit() {
 
 void TFaredlSet::ComputeLineFund() {
   if (m_loading || RecNo() < 0) return;
-  QVector<QVariant> row(FieldCount());
-  for (int c = 0; c < FieldCount(); ++c) row[c] = Fields(c).Value();
+  QVector<QVariant> row = CurrentRow();
   ApplyRule(row);
-  FundFld().SetValue(row.at(ColFund));
+  Fields(ColFund).SetValue(row.at(ColFund));
 }
 
 bool TFaredlSet::CurrentIsPaid() {
-  return RecNo() >= 0 && IsPaid(dlIdFld().AsInteger());
+  return RecNo() >= 0 && IsPaid(Fields(ColDlId).AsInteger());
 }
 
 Qt::ItemFlags TFaredlSet::flags(const QModelIndex& index) const {
   Qt::ItemFlags f = TYlClientDataSet::flags(index);
   if (!index.isValid()) return f;
-  bool editable = false;
-  switch (index.column()) {
-    case ColPrice:
-      editable = PriceTypedPerLine(m_item.KindId);
-      break;
-    case ColPosdate1:
-    case ColPosdate2:
-    case ColPayline:
-      editable = true;
-      break;
-    default:
-      break;
-  }
+  const int column = index.column();
+  bool editable = column == ColPosdate1 || column == ColPosdate2 || column == ColPayline;
+  if (column == ColPrice) editable = PriceTypedPerLine(m_item.KindId);
   if (editable && index.row() < RecordCount() && IsPaid(Cell(index.row(), ColDlId).toInt())) editable = false;
   return editable ? f : (f & ~Qt::ItemIsEditable);
 }

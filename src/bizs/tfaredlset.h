@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "bizs/rfare.h"
+#include "data/trecorddesc.h"
 #include "data/tylclientdataset.h"
 #include "objs/tfareitemset.h"
 
@@ -49,34 +50,20 @@ class TFaredlSet : public TYlClientDataSet {
   bool IsPaid(int dlId) const { return m_paid.contains(dlId); }
   bool CurrentIsPaid();
 
-  TField dlIdFld() { return Fields(0); }
-  TField RoomIdFld() { return Fields(2); }
-  TField RoomNameFld() { return Fields(3); }
-  TField RoomUnitNoFld() { return Fields(4); }
-  TField HouseNameFld() { return Fields(5); }
-  TField CommunityNameFld() { return Fields(6); }
-  TField BuildAreaFld() { return Fields(7); }
-  TField UseAreaFld() { return Fields(8); }
-  TField PriceFld() { return Fields(9); }
-  TField FundFld() { return Fields(10); }
+  // The description of a bill line: the table's columns and the room's, in grid order.
+  static const TRecordDesc<RFaredl>& Desc();
 
-  // Column numbers, in declaration order.
-  enum TColumn {
-    ColDlId,
-    ColMastId,
-    ColRoomId,
-    ColRoomName,
-    ColRoomUnitNo,
-    ColHouseName,
-    ColCommunityName,
-    ColBuildArea,
-    ColUseArea,
-    ColPrice,
-    ColFund,
-    ColPosdate1,
-    ColPosdate2,
-    ColPayline
-  };
+  // Columns that screens and rules address, found in the description.
+  static inline const int ColDlId = Desc().ColumnIndex(QStringLiteral("dlId"));
+  static inline const int ColRoomName = Desc().ColumnIndex(QStringLiteral("RoomName"));
+  static inline const int ColPrice = Desc().ColumnIndex(QStringLiteral("Price"));
+  static inline const int ColFund = Desc().ColumnIndex(QStringLiteral("Fund"));
+  static inline const int ColPosdate1 = Desc().ColumnIndex(QStringLiteral("Posdate1"));
+  static inline const int ColPosdate2 = Desc().ColumnIndex(QStringLiteral("Posdate2"));
+  static inline const int ColPayline = Desc().ColumnIndex(QStringLiteral("Payline"));
+
+  TField dlIdFld() { return Fields(ColDlId); }
+  TField FundFld() { return Fields(ColFund); }
 
   // Cells of paid lines, of the room columns and of the amount cannot be edited; the price only
   // when the fee item's price is typed per line.
@@ -84,10 +71,8 @@ class TFaredlSet : public TYlClientDataSet {
   // A typed value is posted at once and the line rule recomputes the amount.
   bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
-  static QVector<QVariant> Row(const RFaredl& line);
-  static RFaredl Line(const QVector<QVariant>& row);
-
  private:
+  QVector<QVariant> CurrentRow();
   void ApplyRule(QVector<QVariant>& row) const;
 
   RFareItem m_item;

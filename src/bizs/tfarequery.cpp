@@ -1,5 +1,7 @@
 #include "bizs/tfarequery.h"
 
+#include "bizs/treceiptdlset.h"
+
 #include "data/tbackgroundread.h"
 #include "data/tclock.h"
 #include "data/tmoney.h"
@@ -129,6 +131,7 @@ QString TFareQuery::Statement(TDBParameters* params) {
     params->append(MakeParam(name, value));
     return u':' + name;
   };
+  // The filter object holds one field per filter, read by the filter's name.
   // Dates filter from the day's start (a bound day includes its midnight only).
   auto day = [&w](const char* name) {
     return QVariant(QDateTime(w.FieldByName(QString::fromLatin1(name)).AsDateTime().date(), QTime(0, 0)));
@@ -275,19 +278,9 @@ RReceiptdls TFareQuery::DueLines() {
   out.reserve(RecordCount());
   for (First(); !Eof(); Next()) {
     RReceiptdl l;
-    l.FareName = FieldByName(QStringLiteral("FareName")).AsString();
-    l.FarePeriod = FieldByName(QStringLiteral("FarePeriod")).AsInteger();
-    l.Price = NullableFloat(FieldByName(QStringLiteral("Price")));
-    l.UsePos = NullableFloat(FieldByName(QStringLiteral("UsePos")));
-    l.Farefund = NullableFloat(FieldByName(QStringLiteral("Farefund")));
-    l.Finefund = NullableFloat(FieldByName(QStringLiteral("FinefundCalc")));
-    l.Posdate1 = NullableDate(FieldByName(QStringLiteral("Posdate1")));
-    l.Posdate2 = NullableDate(FieldByName(QStringLiteral("Posdate2")));
-    l.Payline = NullableDate(FieldByName(QStringLiteral("Payline")));
-    l.Billman = FieldByName(QStringLiteral("Billman")).AsString();
-    l.FaredlId = NullableInt(FieldByName(QStringLiteral("FaredlId")));
-    l.PosId = NullableInt(FieldByName(QStringLiteral("PosId")));
-    l.PoshareId = NullableInt(FieldByName(QStringLiteral("PoshareId")));
+    TReceiptdlSet::Desc().LoadByName(*this, l);
+    // The late fee due now, as computed when the query was opened, not the one stored.
+    l.Finefund = TCents::FromVariant(Fields(ColFinefundCalc).Value());
     out.append(l);
   }
   return out;

@@ -19,6 +19,7 @@ QString TFareWhere::BillCondition() {
     const char* Column;
   } integers[] = {
       {"Id", "b.Id"}, {"CommunityId", "b.CommunityId"}, {"HouseId", "b.HouseId"}, {"FareItemId", "b.FareId"}};
+  // The filter object holds one field per filter, read by the filter's name.
   for (const auto& f : integers) {
     const QString name = QString::fromLatin1(f.Filter);
     if (!IsNull(name))

@@ -5,13 +5,10 @@
 #include <charconv>
 #include <cmath>
 
+#include "data/nullable.h"
 #include "data/tmoney.h"
 
 namespace {
-
-double Area(const QVariant& v) {
-  return v.isValid() && !v.isNull() ? v.toDouble() : 0;
-}
 
 // Decimal places a usage is split in: those it is written with, at least hundredths (what a
 // share's usage has always been kept to) and at most millionths (what a reading's usage is kept
@@ -48,20 +45,20 @@ void AllocateShares(int style, double usage, double amount, RMeterposhares& shar
         weights.append(1.0);
         break;
       case int(TShareStyle::BuildArea):
-        weights.append(Area(s.BuildArea));
+        weights.append(ValueOr(s.BuildArea, 0.0));
         break;
       case int(TShareStyle::UseArea):
-        weights.append(Area(s.UseArea));
+        weights.append(ValueOr(s.UseArea, 0.0));
         break;
       default:
         weights.append(0.0);
     }
   }
   const QVector<double> quantities = SplitUsage(usage, weights);
-  const QVector<double> funds = SplitMoney(amount, weights);
+  const QVector<qint64> cents = SplitUnits(MoneyCents(amount), weights);
   for (int i = 0; i < shares.size(); ++i) {
     shares[i].QtyShare = quantities.at(i);
-    shares[i].FundShare = funds.at(i);
+    shares[i].FundShare = TCents::FromCents(cents.at(i));
   }
 }
 
@@ -72,7 +69,7 @@ TMeterposhareSet::TMeterposhareSet(QObject* owner) : TYlClientDataSet(owner) {
 
 const TRecordDesc<RMeterposhare>& TMeterposhareSet::Desc() {
   static const TRecordDesc<RMeterposhare> d = [] {
-    TRecordDesc<RMeterposhare> d;
+    TRecordDesc<RMeterposhare> d("meterposhare");
     d.Key(&RMeterposhare::Id);
     d.Int(&RMeterposhare::RoomId, "RoomId").Hidden();
     d.Text(&RMeterposhare::CommunityName, "CommunityName", 50, "所在小区").Width(100).Joined();

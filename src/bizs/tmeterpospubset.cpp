@@ -16,13 +16,7 @@ const TRecordDesc<RMeterpos>& TMeterpospubSet::Desc() {
     d.Text(&RMeterpos::ItemName, "ItemName", 50, "费用名称").Width(90).Joined();
     d.Text(&RMeterpos::MeterCode, "MeterCode", 50, "表号").Width(80).Joined();
     d.Text(&RMeterpos::ShareStyleName, "ShareStyleName", 50, "分摊方式").Width(120).Joined();
-    d.Real(&RMeterpos::PrePos, "PrePos", "上次抄表");
-    d.Real(&RMeterpos::ThePos, "ThePos", "本次抄表");
-    d.Real(&RMeterpos::UsePos, "UsePos", "本期用量");
-    d.Real(&RMeterpos::Price, "Price", "单价");
-    d.Real(&RMeterpos::Fund, "Fund", "金额").Money();
-    d.Text(&RMeterpos::Readman, "Readman", 30, "抄表人").Width(70);
-    d.Date(&RMeterpos::ReadTime, "ReadTime", "抄表时间").Width(90);
+    TMeterposSet::AddReadingColumns(d);
     return d;
   }();
   return d;
@@ -48,19 +42,8 @@ bool TMeterpospubSet::LoadDocument(int id, RMeterpos& r) {
           {MakeParam(QStringLiteral("Id"), id)}) != 1)
     return false;
   RMeterpos p;
-  p.Id = rs.FieldByName(QStringLiteral("Id")).AsInteger();
-  p.MeterId = NullableInt(rs.FieldByName(QStringLiteral("MeterId")));
-  p.MeterCode = rs.FieldByName(QStringLiteral("MeterCode")).AsString();
-  p.ItemId = rs.FieldByName(QStringLiteral("ItemId")).AsInteger();
-  p.ItemName = rs.FieldByName(QStringLiteral("ItemName")).AsString();
-  p.PrePos = NullableFloat(rs.FieldByName(QStringLiteral("PrePos")));
-  p.ThePos = NullableFloat(rs.FieldByName(QStringLiteral("ThePos")));
-  p.UsePos = NullableFloat(rs.FieldByName(QStringLiteral("UsePos")));
-  p.Price = NullableFloat(rs.FieldByName(QStringLiteral("Price")));
-  p.Fund = NullableFloat(rs.FieldByName(QStringLiteral("Fund")));
-  p.Readman = rs.FieldByName(QStringLiteral("Readman")).AsString();
-  p.ReadTime = NullableDate(rs.FieldByName(QStringLiteral("ReadTime")));
-  p.Payline = NullableDate(rs.FieldByName(QStringLiteral("Payline")));
+  TMeterposSet::Desc().LoadByName(rs, p);
+  // The meter's allocation method as it is now; the lists of readings show its name only.
   p.ShareStyleId = rs.FieldByName(QStringLiteral("ShareStyleId")).AsInteger();
   p.ShareStyleName = rs.FieldByName(QStringLiteral("ShareStyleName")).AsString();
 
@@ -74,17 +57,10 @@ bool TMeterpospubSet::LoadDocument(int id, RMeterpos& r) {
   p.Shares.reserve(rs.RecordCount());
   for (rs.First(); !rs.Eof(); rs.Next()) {
     RMeterposhare s;
-    s.Id = rs.FieldByName(QStringLiteral("Id")).AsInteger();
-    s.PosId = rs.FieldByName(QStringLiteral("PosId")).AsInteger();
-    s.RoomId = rs.FieldByName(QStringLiteral("RoomId")).AsInteger();
+    TMeterposhareSet::Desc().LoadByName(rs, s);
+    s.PosId = id;
+    // The statement names the door "RoomNo", as the room lists do; the share holds it as RoomName.
     s.RoomName = rs.FieldByName(QStringLiteral("RoomNo")).AsString();
-    s.UnitNo = rs.FieldByName(QStringLiteral("UnitNo")).AsString();
-    s.HouseName = rs.FieldByName(QStringLiteral("HouseName")).AsString();
-    s.CommunityName = rs.FieldByName(QStringLiteral("CommunityName")).AsString();
-    s.BuildArea = NullableFloat(rs.FieldByName(QStringLiteral("BuildArea")));
-    s.UseArea = NullableFloat(rs.FieldByName(QStringLiteral("UseArea")));
-    s.QtyShare = rs.FieldByName(QStringLiteral("QtyShare")).AsFloat();
-    s.FundShare = rs.FieldByName(QStringLiteral("FundShare")).AsFloat();
     p.Shares.append(std::move(s));
   }
   r = std::move(p);
@@ -93,14 +69,8 @@ bool TMeterpospubSet::LoadDocument(int id, RMeterpos& r) {
 
 bool TMeterpospubSet::DeleteWithShares(int id) {
   TMeterposSet::RequireReadingRight();
-  TDatabase& db = TheDatabase();
-  TTransaction tx(db);
-  if (!TMeterposSet::LockUnpaid(id, true)) return false;
-  const TDBParameters key{MakeParam(QStringLiteral("Id"), id)};
-  db.Execute(QStringLiteral("delete from meterposhare where PosId=:Id"), key);
-  if (db.ExecuteCount(QStringLiteral("delete from meterpos where Id=:Id"), key) != 1) return false;
-  tx.Commit();
-  return true;
+  // The reading is locked and checked first; a reading gone meanwhile deletes nothing.
+  return DeleteDocument(TMeterposSet::Statements(), id, [id] { TMeterposSet::LockUnpaid(id, true); });
 }
 
 bool TMeterpospubSet::SaveShares(int id, RMeterposhares& shares) {
@@ -109,6 +79,7 @@ bool TMeterpospubSet::SaveShares(int id, RMeterposhares& shares) {
   // The shares alone, through the document save: its master step is the lock of the stored
   // reading (no column changes), its detail step the shares.
   TDocumentStatements doc = TMeterposSet::Statements();
+  // A locking update of the stored reading, not a row write: the shares change, the reading not.
   doc.MasterUpdate = QStringLiteral("update meterpos set Id=Id where Id=:Id");
   int key = id;
   TDocumentBinding b;

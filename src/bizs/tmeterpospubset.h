@@ -35,6 +35,7 @@ class TMeterpospubSet : public TTableSet<TMeterpospubSet, RMeterpos, TQuerySet> 
 
   RMeterpos ReadRow() { return LoadRecord(); }
   void WriteRow(const RMeterpos& r) { StoreRecord(r); }
+  // The current row's key, by name: the list's columns follow its description.
   TField IdFld() { return FieldByName(QStringLiteral("Id")); }
 
   // Fills r with the reading, its meter's fee item and current allocation method, and its

@@ -14,22 +14,7 @@
 
 const TDocumentStatements& TMeterposSet::Statements() {
   static const TDocumentStatements doc = [] {
-    TDocumentStatements d;
-    d.MasterTable = QStringLiteral("meterpos");
-    d.MasterInsert = QStringLiteral(
-        "insert into meterpos(MeterId, PrePos, ThePos, UsePos, Price, Fund, Readman, ReadTime, Payline, "
-        "Id)values(:MeterId, :PrePos, :ThePos, :UsePos, :Price, :Fund, :Readman, :ReadTime, :Payline, :Id)");
-    d.MasterUpdate = QStringLiteral(
-        "update meterpos set MeterId=:MeterId, PrePos=:PrePos, ThePos=:ThePos, UsePos=:UsePos, Price=:Price, "
-        "Fund=:Fund, Readman=:Readman, ReadTime=:ReadTime, Payline=:Payline where Id=:Id");
-    d.DetailTable = QStringLiteral("meterposhare");
-    d.LinkColumn = QStringLiteral("PosId");
-    d.DetailInsert = QStringLiteral(
-        "insert into meterposhare(PosId, RoomId, QtyShare, FundShare, Id)values(:PosId,:RoomId,:QtyShare,"
-        ":FundShare,:Id)");
-    d.DetailUpdate = QStringLiteral(
-        "update meterposhare set PosId=:PosId, RoomId=:RoomId, QtyShare=:QtyShare, FundShare=:FundShare "
-        "where Id=:Id");
+    TDocumentStatements d = DescribedDocument(Desc(), TMeterposhareSet::Desc(), QStringLiteral("PosId"));
     // A reading's save gives no text of its own: the screens say nothing on a failed save.
     d.InsertFailText.clear();
     d.UpdateFailText.clear();
@@ -51,9 +36,19 @@ bool Unpaid(const QString& sql, int id) {
 
 TMeterposSet::TMeterposSet(QObject* owner) : TTableSet(owner), m_where(new TMeterposWhere(this)) {}
 
+void TMeterposSet::AddReadingColumns(TRecordDesc<RMeterpos>& d) {
+  d.Real(&RMeterpos::PrePos, "PrePos", "上次抄表");
+  d.Real(&RMeterpos::ThePos, "ThePos", "本次抄表");
+  d.Real(&RMeterpos::UsePos, "UsePos", "本期用量");
+  d.Real(&RMeterpos::Price, "Price", "单价");
+  d.Real(&RMeterpos::Fund, "Fund", "金额").Money();
+  d.Text(&RMeterpos::Readman, "Readman", 30, "抄表人").Width(70);
+  d.Date(&RMeterpos::ReadTime, "ReadTime", "抄表时间").Width(90);
+}
+
 const TRecordDesc<RMeterpos>& TMeterposSet::Desc() {
   static const TRecordDesc<RMeterpos> d = [] {
-    TRecordDesc<RMeterpos> d;
+    TRecordDesc<RMeterpos> d("meterpos");
     d.Key(&RMeterpos::Id);
     d.Int(&RMeterpos::ItemId, "ItemId").Hidden().Joined();
     d.Text(&RMeterpos::ItemName, "ItemName", 50, "费用名称").Width(90).Joined();
@@ -63,13 +58,7 @@ const TRecordDesc<RMeterpos>& TMeterposSet::Desc() {
     d.Text(&RMeterpos::HouseName, "HouseName", 50, "所在楼宇").Width(80).Joined();
     d.Text(&RMeterpos::UnitNo, "UnitNo", 50, "所在单元").Width(70).Joined();
     d.Text(&RMeterpos::RoomName, "RoomName", 30, "房号").Width(60).Joined();
-    d.Real(&RMeterpos::PrePos, "PrePos", "上次抄表");
-    d.Real(&RMeterpos::ThePos, "ThePos", "本次抄表");
-    d.Real(&RMeterpos::UsePos, "UsePos", "本期用量");
-    d.Real(&RMeterpos::Price, "Price", "单价");
-    d.Real(&RMeterpos::Fund, "Fund", "金额").Money();
-    d.Text(&RMeterpos::Readman, "Readman", 30, "抄表人").Width(70);
-    d.Date(&RMeterpos::ReadTime, "ReadTime", "抄表时间").Width(90);
+    AddReadingColumns(d);
     d.Date(&RMeterpos::Payline, "Payline", "缴费期限").Width(90);
     return d;
   }();
@@ -133,9 +122,7 @@ bool TMeterposSet::DeleteRecord(int id) {
   TDatabase& db = TheDatabase();
   TTransaction tx(db);
   if (!LockUnpaid(id, true)) return false;
-  if (db.ExecuteCount(QStringLiteral("delete from meterpos where Id=:Id"),
-                      {MakeParam(QStringLiteral("Id"), id)}) != 1)
-    return false;
+  if (!Desc().Delete(id)) return false;
   tx.Commit();
   return true;
 }

@@ -32,6 +32,9 @@ class TMeterposSet : public TTableSet<TMeterposSet, RMeterpos, TQuerySet> {
 
   explicit TMeterposSet(QObject* owner = nullptr);
   static const TRecordDesc<RMeterpos>& Desc();
+  // The columns of the reading itself (positions, usage, price, amount, reader and time), as
+  // both lists of readings show them.
+  static void AddReadingColumns(TRecordDesc<RMeterpos>& d);
 
   TMeterposWhere* Where() { return m_where; }
   QString SqlForWhere();
@@ -42,6 +45,7 @@ class TMeterposSet : public TTableSet<TMeterposSet, RMeterpos, TQuerySet> {
   RMeterpos ReadRow() { return LoadRecord(); }
   void WriteRow(const RMeterpos& r) { StoreRecord(r); }
 
+  // The current row's key, by name: the list's columns follow its description.
   TField IdFld() { return FieldByName(QStringLiteral("Id")); }
 
   // Stores the reading and its share rows in one transaction (new reading and shares get

@@ -18,6 +18,7 @@ TMeterposWhere::TMeterposWhere(QObject* owner) : TCustomWhere(owner) {
   Start();
 }
 
+// The filter object holds one field per filter, read by the filter's name.
 void TMeterposWhere::AndDate(QString& cond, const QString& filter, const char* fragment) {
   if (IsNull(filter)) return;
   // A reading's time is a date without time of day: the day itself bounds both ends.

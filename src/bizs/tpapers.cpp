@@ -14,10 +14,8 @@ QDate DateOf(const QVariant& v) {
   return TDataTable::ToDateTime(v).date();
 }
 
-double Money(const QVariant& v) {
-  return v.isNull() || !v.isValid() ? 0.0 : RoundMoney(v.toDouble());
-}
-
+// Appends a row of named values to a paper's table (the columns are named as the layout's
+// markers name them).
 void SetRow(TDataTable& table, const QList<QPair<const char*, QVariant>>& values) {
   table.Append();
   for (const auto& [name, value] : values) table.FieldByName(QString::fromLatin1(name)).SetValue(value);
@@ -79,11 +77,9 @@ TReceiptPaper::TReceiptPaper(const RReceipt& r, bool reprint) {
     if (h.Kind == TFieldKind::Float) def.Money = true;
   }
   m_header.CreateDataSet();
-  const double fare = Money(r.Farefund);
-  const double fine = Money(r.Finefund);
-  const double due = RoundMoney(fare + fine);
-  const double discount = Money(r.Disfund);
-  const double received = RoundMoney(due - discount);
+  // Amounts in cents; an amount not set counts 0.
+  const TCents due = r.Farefund + r.Finefund;
+  const TCents received = due - r.Disfund;
   TOperator cashier;
   cashier.Load(r.Billman);
   SetRow(m_header, {{"Code", r.Code},
@@ -91,14 +87,14 @@ TReceiptPaper::TReceiptPaper(const RReceipt& r, bool reprint) {
                     {"Room", RoomText(r)},
                     {"Payer", r.Dwellman},
                     {"Tel", r.Dwelltel},
-                    {"Farefund", fare},
-                    {"Finefund", fine},
-                    {"Due", due},
-                    {"Disfund", discount},
-                    {"Received", received},
-                    {"Capitals", MoneyCapitals(received)},
-                    {"Payfund", Money(r.Payfund)},
-                    {"Retfund", Money(r.Retfund)},
+                    {"Farefund", r.Farefund.ToDouble()},
+                    {"Finefund", r.Finefund.ToDouble()},
+                    {"Due", due.ToDouble()},
+                    {"Disfund", r.Disfund.ToDouble()},
+                    {"Received", received.ToDouble()},
+                    {"Capitals", MoneyCapitals(received.ToDouble())},
+                    {"Payfund", r.Payfund.ToDouble()},
+                    {"Retfund", r.Retfund.ToDouble()},
                     {"Paykind", r.Paykind},
                     {"Cashier", cashier.Name.isEmpty() ? r.Billman : cashier.Name},
                     {"Notes", r.Notes},
@@ -112,13 +108,11 @@ TReceiptPaper::TReceiptPaper(const RReceipt& r, bool reprint) {
   m_lines.AddField(TFieldKind::Float, QStringLiteral("Total"), true, QStringLiteral("小计")).Money = true;
   m_lines.CreateDataSet();
   for (const RReceiptdl& l : r.Lines) {
-    const double amount = Money(l.Farefund);
-    const double late = Money(l.Finefund);
     SetRow(m_lines, {{"FareName", l.FareName},
                      {"Period", PeriodText(l.Posdate1, l.Posdate2)},
-                     {"Farefund", amount},
-                     {"Finefund", late},
-                     {"Total", RoundMoney(amount + late)}});
+                     {"Farefund", l.Farefund.ToDouble()},
+                     {"Finefund", l.Finefund.ToDouble()},
+                     {"Total", (l.Farefund + l.Finefund).ToDouble()}});
   }
   m_lines.First();
 }

@@ -22,30 +22,47 @@ class EChargeRefused : public EYlError {
   using EYlError::EYlError;
 };
 
-const TDocumentStatements& Statements() {
-  static const TDocumentStatements doc = [] {
-    TDocumentStatements d;
-    d.MasterTable = QStringLiteral("receipt");
-    d.MasterInsert = QStringLiteral(
-        "insert into receipt(Code,RoomId,Bizdate, Farefund, Finefund, Disfund, Payfund, Retfund, Billman, "
-        "BillTime, [Notes], Paykind, Id)values(:Code,:RoomId,:Bizdate,:Farefund,:Finefund,:Disfund,:Payfund,"
-        ":Retfund, :Billman, :BillTime, :Notes, :Paykind, :Id)");
-    d.MasterUpdate = QStringLiteral(
-        "update receipt set Code=:Code, "
-        "Bizdate=:Bizdate,Farefund=:Farefund,Finefund=:Finefund,Disfund=:Disfund,Payfund=:Payfund,Retfund=:"
-        "Retfund, [Notes]=:Notes, Paykind=:Paykind where Id=:Id and Billman=:Billman and CheckTime is null");
-    d.DetailTable = QStringLiteral("receiptdls");
-    d.DetailKey = QStringLiteral("dlId");
-    d.LinkColumn = QStringLiteral("MastId");
-    d.DetailInsert = QStringLiteral(
-        "insert into receiptdls(MastId, FaredlId, PosId, PoshareId, Finefund, dlId)values(:MastId,:FaredlId, "
-        ":PosId, :PoshareId, :Finefund,:dlId)");
-    d.DetailUpdate = QStringLiteral(
-        "update receiptdls set MastId=:MastId, FaredlId=:FaredlId, PosId=:PosId, PoshareId=:PoshareId, "
-        "Finefund=:Finefund where dlId=:dlId");
+// A receipt over table receipt: the room, the maker and the making time are written by the first
+// save only; later saves are the maker's, while the receipt is not audited.
+const TRecordDesc<RReceipt>& ReceiptDesc() {
+  static const TRecordDesc<RReceipt> d = [] {
+    TRecordDesc<RReceipt> d("receipt");
+    d.Key(&RReceipt::Id);
+    d.Text(&RReceipt::Code, "Code", 50);
+    d.Int(&RReceipt::RoomId, "RoomId").Insert();
+    d.Date(&RReceipt::Bizdate, "Bizdate");
+    d.Real(&RReceipt::Farefund, "Farefund").Money();
+    d.Real(&RReceipt::Finefund, "Finefund").Money();
+    d.Real(&RReceipt::Disfund, "Disfund").Money();
+    d.Real(&RReceipt::Payfund, "Payfund").Money();
+    d.Real(&RReceipt::Retfund, "Retfund").Money();
+    d.Text(&RReceipt::Billman, "Billman", 50).Insert();
+    d.Date(&RReceipt::BillTime, "BillTime").Insert();
+    d.Text(&RReceipt::Notes, "Notes", 50);
+    d.Text(&RReceipt::Paykind, "Paykind", 50);
+    d.Text(&RReceipt::CommunityName, "CommunityName", 50).Joined();
+    d.Text(&RReceipt::HouseName, "HouseName", 50).Joined();
+    d.Text(&RReceipt::UnitNo, "UnitNo", 50).Joined();
+    d.Text(&RReceipt::RoomNo, "RoomNo", 50).Joined();
+    d.Text(&RReceipt::Dwellman, "Dwellman", 50).Joined();
+    d.Text(&RReceipt::Dwelltel, "Dwelltel", 50).Joined();
+    d.Text(&RReceipt::Checkman, "Checkman", 50).Joined();
+    d.Date(&RReceipt::CheckTime, "CheckTime").Joined();
+    d.Guard(QString::fromLatin1(TDocumentRules::OwnerCondition));
     return d;
   }();
+  return d;
+}
+
+const TDocumentStatements& Statements() {
+  static const TDocumentStatements doc =
+      DescribedDocument(ReceiptDesc(), TReceiptdlSet::Desc(), QStringLiteral("MastId"));
   return doc;
+}
+
+// The maker's guard of an update or a delete.
+TDBParameters OwnerParams(const QString& login) {
+  return {MakeParam("Billman", login)};
 }
 
 // The tables of the three kinds of charge: key column, amount column and the receipt line column
@@ -64,10 +81,6 @@ constexpr TChargeTable ChargeTables[3] = {
 
 // Keys per statement: far below every engine's limit on bound values.
 constexpr int ChunkSize = 256;
-
-int Positive(const QVariant& v) {
-  return v.isNull() ? 0 : v.toInt();
-}
 
 [[noreturn]] void RefuseChanged() {
   throw EChargeRefused(QString::fromUtf8(TReceiptBill::ChargeChangedText));
@@ -113,10 +126,10 @@ void LockChargeGroup(const TChargeTable& t, const QVector<int>& ids, const QHash
 void LockCharges(const RReceiptdls& lines, int receiptId) {
   QHash<int, qint64> seen[3];
   for (const RReceiptdl& l : lines) {
-    const int ids[3] = {Positive(l.FaredlId), Positive(l.PosId), Positive(l.PoshareId)};
+    const int ids[3] = {ValueOr(l.FaredlId, 0), ValueOr(l.PosId, 0), ValueOr(l.PoshareId, 0)};
     const int kind = ids[0] > 0 ? 0 : ids[1] > 0 ? 1 : ids[2] > 0 ? 2 : -1;
     if (kind < 0 || seen[kind].contains(ids[kind])) RefuseChanged();
-    seen[kind].insert(ids[kind], MoneyCents(l.Farefund.toDouble()));
+    seen[kind].insert(ids[kind], l.Farefund.Cents());
   }
   bool paidElsewhere = false;
   for (int kind = 0; kind < 3; ++kind) {
@@ -130,20 +143,106 @@ void LockCharges(const RReceiptdls& lines, int receiptId) {
   if (paidElsewhere) throw EChargeRefused(QString::fromUtf8(TReceiptBill::ChargePaidText));
 }
 
-QString MoneyLabel(qint64 cents) {
-  return MoneyText(double(cents) / 100.0);
+// The amounts a receipt stores, from its lines, counted to the cent.
+struct TReceiptAmounts {
+  TCents Fare;
+  TCents Fine;
+  TCents Due;       // fare and late fees
+  TCents Discount;  // null: none was set
+  TCents Received;
+  TCents Payable() const { return Due - Discount; }
+};
+
+TReceiptAmounts AmountsOf(const RReceipt& r) {
+  TReceiptAmounts a;
+  a.Fare = TCents::FromCents(0);
+  a.Fine = TCents::FromCents(0);
+  for (const RReceiptdl& l : r.Lines) {
+    a.Fare += l.Farefund;
+    a.Fine += l.Finefund;
+  }
+  a.Due = a.Fare + a.Fine;
+  a.Discount = r.Disfund;
+  a.Received = r.Payfund + TCents::FromCents(0);  // null counts 0
+  return a;
+}
+
+// Why the receipt cannot be stored by the current operator, or "": a room, lines, a discount
+// within what is due and within the operator's limit, enough received, the right to collect.
+QString Refusal(const RReceipt& r, const TReceiptAmounts& a) {
+  if (ValueOr(r.RoomId, 0) <= 0) return QStringLiteral("请先选择房号/住户.");
+  if (r.Lines.isEmpty()) return QStringLiteral("没有选择要收取的费用.");
+  const TCents discount = a.Discount + TCents::FromCents(0);
+  if (discount.Cents() < 0 || discount > a.Due) return TReceiptBill::DiscountRefusal(a.Due.ToDouble());
+  const TOperator& op = CurrentOperator();
+  QString why;
+  if (r.Id == 0 && !op.Permits(Rights::Collect, &why)) return why;
+  if (discount.Cents() > 0) {
+    // The operator's own limit, a share of what is due; without the right nothing may be given.
+    if (!op.Permits(Rights::Discount, &why)) return why;
+    const TCents cap = TCents::FromDouble(op.DiscountCap(a.Due.ToDouble()));
+    if (discount > cap) return TReceiptBill::DiscountRefusal(cap.ToDouble());
+  }
+  if (a.Received < a.Payable())
+    return QStringLiteral("实收金额%1少于应收金额%2, 不能收款.")
+        .arg(MoneyText(a.Received.ToDouble()), MoneyText(a.Payable().ToDouble()));
+  return {};
+}
+
+// The receipt as it is stored: its totals from the lines, the change whenever something was
+// tendered; the discount stays null when none was set. A new receipt is the operator's.
+RReceipt Stored(const RReceipt& r, const TReceiptAmounts& a, const QString& login) {
+  RReceipt work = r;
+  work.Farefund = a.Fare;
+  work.Finefund = a.Fine;
+  work.Payfund = a.Received;
+  work.Disfund = a.Discount;
+  work.Retfund = a.Received - a.Payable();
+  if (work.Id == 0) work.Billman = login;
+  return work;
+}
+
+// The binding of the receipt's save: the code and the making time belong to the first save,
+// inside its transaction; later saves are guarded by the maker.
+TDocumentBinding Binding(RReceipt& work, const QString& login) {
+  TDocumentBinding b = BindDocument(
+      Statements(), ReceiptDesc(), work, TReceiptdlSet::Desc(), work.Lines,
+      [login](TDBParameters& p, bool isNew) {
+        if (!isNew) p += OwnerParams(login);
+      },
+      [&work](bool isNew) {
+        if (!isNew) return;
+        work.Code = NextCode(QStringLiteral("receipt"), QStringLiteral("FK"));
+        work.BillTime = BusinessNow();
+      });
+  // A line stores 0, not null, for the two kinds of charge it does not pay: the charge columns
+  // have always been written so, and reports count on "> 0".
+  b.LineParams = [lineParams = b.LineParams, &work](int i) {
+    TDBParameters p = lineParams(i);
+    const RReceiptdl& l = work.Lines.at(i);
+    for (TDBParameter& x : p) {
+      if (x.Name == u"FaredlId") x.Value = ValueOr(l.FaredlId, 0);
+      if (x.Name == u"PosId") x.Value = ValueOr(l.PosId, 0);
+      if (x.Name == u"PoshareId") x.Value = ValueOr(l.PoshareId, 0);
+    }
+    return p;
+  };
+  b.UpdateFailMessage = [&work, login] {
+    return TDocumentRules(TDocumentRules::TKind::Receipt).UpdateRefusal(work.Id, login);
+  };
+  b.Guard = [&work] { LockCharges(work.Lines, work.Id); };
+  return b;
 }
 
 }  // namespace
 
 QVariant TReceiptBill::Change(double total, const QVariant& discount, double received) {
-  if (discount.isNull() || !discount.isValid()) return {};
-  const qint64 cents = MoneyCents(received) - (MoneyCents(total) - MoneyCents(discount.toDouble()));
-  return double(cents) / 100.0;
+  if (IsNullValue(discount)) return {};
+  return TCents::FromDouble(received) - (TCents::FromDouble(total) - TCents::FromVariant(discount));
 }
 
 bool TReceiptBill::DiscountAllowed(double limit, double discount) {
-  return MoneyCents(discount) <= MoneyCents(limit);
+  return TCents::FromDouble(discount) <= TCents::FromDouble(limit);
 }
 
 QString TReceiptBill::DiscountRefusal(double limit) {
@@ -156,91 +255,11 @@ bool TReceiptBill::Save(RReceipt& r, QString* message, bool* chargesChanged) {
   msg.clear();
   if (chargesChanged) *chargesChanged = false;
 
-  // What is stored comes from the lines themselves, counted to the cent.
-  qint64 fare = 0;
-  qint64 fine = 0;
-  for (const RReceiptdl& l : r.Lines) {
-    fare += MoneyCents(l.Farefund.toDouble());
-    fine += MoneyCents(l.Finefund.toDouble());
-  }
-  const qint64 due = fare + fine;
-  const bool hasDiscount = r.Disfund.isValid() && !r.Disfund.isNull();
-  const qint64 discount = hasDiscount ? MoneyCents(r.Disfund.toDouble()) : 0;
-  const qint64 received = MoneyCents(r.Payfund.toDouble());
-  if (Positive(r.RoomId) <= 0) {
-    msg = QStringLiteral("请先选择房号/住户.");
-    return false;
-  }
-  if (r.Lines.isEmpty()) {
-    msg = QStringLiteral("没有选择要收取的费用.");
-    return false;
-  }
-  if (discount < 0 || discount > due) {
-    msg = DiscountRefusal(double(due) / 100.0);
-    return false;
-  }
-  const TOperator& op = CurrentOperator();
-  if (r.Id == 0 && !op.Permits(Rights::Collect, &msg)) return false;
-  if (discount > 0) {
-    // The operator's own limit, a share of what is due; without the right nothing may be given.
-    if (!op.Permits(Rights::Discount, &msg)) return false;
-    const qint64 cap = MoneyCents(op.DiscountCap(double(due) / 100.0));
-    if (discount > cap) {
-      msg = DiscountRefusal(double(cap) / 100.0);
-      return false;
-    }
-  }
-  if (received < due - discount) {
-    msg = QStringLiteral("实收金额%1少于应收金额%2, 不能收款.")
-              .arg(MoneyLabel(received), MoneyLabel(due - discount));
-    return false;
-  }
-
-  RReceipt work = r;
-  work.Farefund = double(fare) / 100.0;
-  work.Finefund = double(fine) / 100.0;
-  work.Payfund = double(received) / 100.0;
-  work.Disfund = hasDiscount ? QVariant(double(discount) / 100.0) : QVariant();
-  // The change is kept whenever something was tendered; the discount stays null when none was set.
-  work.Retfund = double(received - (due - discount)) / 100.0;
-  const QString login = CurrentOperator().LoginId;
-  if (work.Id == 0) work.Billman = login;
-  QVariant billTime = work.BillTime;
-  QString code = work.Code;
-
-  TDocumentBinding b;
-  b.MasterKey = &work.Id;
-  b.MasterParams = [&](bool isNew) {
-    TDBParameters p{MakeParam("Bizdate", NullParam(work.Bizdate)),
-                    MakeParam("Farefund", work.Farefund),
-                    MakeParam("Finefund", work.Finefund),
-                    MakeParam("Disfund", NullParam(work.Disfund)),
-                    MakeParam("Payfund", work.Payfund),
-                    MakeParam("Retfund", NullParam(work.Retfund)),
-                    MakeParam("Notes", work.Notes),
-                    MakeParam("Paykind", work.Paykind)};
-    if (isNew) {
-      code = NextCode(QStringLiteral("receipt"), QStringLiteral("FK"));
-      billTime = BusinessNow();
-      p.append(MakeParam("RoomId", work.RoomId));
-      p.append(MakeParam("BillTime", billTime));
-    }
-    p.append(MakeParam("Code", code));
-    p.append(MakeParam("Billman", isNew ? work.Billman : login));
-    return p;
-  };
-  b.LineCount = int(work.Lines.size());
-  b.LineKey = [&work](int i) -> int& { return work.Lines[i].dlId; };
-  b.LineParams = [&work](int i) {
-    const RReceiptdl& l = work.Lines.at(i);
-    return TDBParameters{MakeParam("FaredlId", Positive(l.FaredlId)), MakeParam("PosId", Positive(l.PosId)),
-                         MakeParam("PoshareId", Positive(l.PoshareId)),
-                         MakeParam("Finefund", NullParam(l.Finefund))};
-  };
-  const TDocumentRules rules(TDocumentRules::TKind::Receipt);
-  b.UpdateFailMessage = [&] { return rules.UpdateRefusal(work.Id, login); };
-  b.Guard = [&] { LockCharges(work.Lines, work.Id); };
-
+  const TReceiptAmounts amounts = AmountsOf(r);
+  msg = Refusal(r, amounts);
+  if (!msg.isEmpty()) return false;
+  RReceipt work = Stored(r, amounts, CurrentOperator().LoginId);
+  TDocumentBinding b = Binding(work, CurrentOperator().LoginId);
   try {
     if (!SaveDocument(Statements(), b, &msg)) return false;
   } catch (const EChargeRefused& e) {
@@ -248,8 +267,6 @@ bool TReceiptBill::Save(RReceipt& r, QString* message, bool* chargesChanged) {
     if (chargesChanged) *chargesChanged = true;
     return false;
   }
-  work.Code = code;
-  work.BillTime = billTime;
   for (RReceiptdl& l : work.Lines) l.MastId = work.Id;
   r = work;
   return true;
@@ -269,27 +286,7 @@ bool TReceiptBill::Load(int id, RReceipt& r) {
           {MakeParam("Id", id)}) < 1)
     return false;
   RReceipt out;
-  out.Id = rs.FieldByName("Id").AsInteger();
-  out.Code = rs.FieldByName("Code").AsString();
-  out.RoomId = NullableInt(rs.FieldByName("RoomId"));
-  out.RoomNo = rs.FieldByName("RoomNo").AsString();
-  out.UnitNo = rs.FieldByName("UnitNo").AsString();
-  out.HouseName = rs.FieldByName("HouseName").AsString();
-  out.CommunityName = rs.FieldByName("CommunityName").AsString();
-  out.Dwellman = rs.FieldByName("Dwellman").AsString();
-  out.Dwelltel = rs.FieldByName("Dwelltel").AsString();
-  out.Bizdate = NullableDate(rs.FieldByName("Bizdate"));
-  out.Farefund = NullableFloat(rs.FieldByName("Farefund"));
-  out.Finefund = NullableFloat(rs.FieldByName("Finefund"));
-  out.Disfund = NullableFloat(rs.FieldByName("Disfund"));
-  out.Payfund = NullableFloat(rs.FieldByName("Payfund"));
-  out.Retfund = NullableFloat(rs.FieldByName("Retfund"));
-  out.Billman = rs.FieldByName("Billman").AsString();
-  out.BillTime = NullableDate(rs.FieldByName("BillTime"));
-  out.Checkman = rs.FieldByName("Checkman").AsString();
-  out.CheckTime = NullableDate(rs.FieldByName("CheckTime"));
-  out.Notes = rs.FieldByName("Notes").AsString();
-  out.Paykind = rs.FieldByName("Paykind").AsString();
+  ReceiptDesc().LoadByName(rs, out);
 
   const QString lines = QStringLiteral(
       "SELECT d.dlId, d.MastId, d.FaredlId, d.PosId, d.PoshareId, d.Finefund, m.Name as FareName, k.Name as "
@@ -311,26 +308,11 @@ bool TReceiptBill::Load(int id, RReceipt& r) {
       "d.MastId=:MastId3 order by 1");
   if (rs.Open(lines, {MakeParam("MastId1", id), MakeParam("MastId2", id), MakeParam("MastId3", id)}) < 0)
     return false;
-  for (rs.First(); !rs.Eof(); rs.Next()) {
-    RReceiptdl l;
-    l.dlId = rs.FieldByName("dlId").AsInteger();
-    l.MastId = rs.FieldByName("MastId").AsInteger();
-    l.FaredlId = NullableInt(rs.FieldByName("FaredlId"));
-    l.PosId = NullableInt(rs.FieldByName("PosId"));
-    l.PoshareId = NullableInt(rs.FieldByName("PoshareId"));
-    l.FareName = rs.FieldByName("FareName").AsString();
-    l.Farekind = rs.FieldByName("Farekind").AsString();
-    l.FarePeriod = rs.FieldByName("FarePeriod").AsInteger();
-    l.Price = NullableFloat(rs.FieldByName("Price"));
-    l.UsePos = NullableFloat(rs.FieldByName("UsePos"));
-    l.Farefund = NullableFloat(rs.FieldByName("Farefund"));
+  out.Lines = TReceiptdlSet::Desc().LoadAll(rs);
+  for (RReceiptdl& l : out.Lines) {
+    l.MastId = id;
     // A line that stored no late fee (its charge was paid in time) shows 0.
-    l.Finefund = rs.FieldByName("Finefund").AsFloat();
-    l.Posdate1 = NullableDate(rs.FieldByName("Posdate1"));
-    l.Posdate2 = NullableDate(rs.FieldByName("Posdate2"));
-    l.Payline = NullableDate(rs.FieldByName("Payline"));
-    l.Billman = rs.FieldByName("Billman").AsString();
-    out.Lines.append(l);
+    if (l.Finefund.isNull()) l.Finefund = 0.0;
   }
   r = out;
   return true;
@@ -342,18 +324,13 @@ bool TReceiptBill::Delete(int id, QString* message) {
   msg.clear();
   if (!CurrentOperator().Permits(Rights::DeleteReceipt, &msg)) return false;
   const QString login = CurrentOperator().LoginId;
-  TDatabase& db = TheDatabase();
   try {
-    TTransaction tx(db);
-    // The copy kept for the day-end report is written in the same transaction as the delete.
-    TReceiptDeletions::Record(db, id, login, login, BusinessNow());
-    db.Execute(QStringLiteral("delete from receiptdls where MastId=:Id"), {MakeParam("Id", id)});
-    if (db.ExecuteCount(
-            QStringLiteral("delete from receipt where Id=:Id and Billman=:Billman and CheckTime is null"),
-            {MakeParam("Id", id), MakeParam("Billman", login)}) == 1) {
-      tx.Commit();
-      return true;
-    }
+    // Lines and receipt go together, under the maker's guard; the copy kept for the day-end
+    // report is written first, in the same transaction.
+    const auto keepCopy = [id, &login] {
+      TReceiptDeletions::Record(TheDatabase(), id, login, login, BusinessNow());
+    };
+    if (DeleteDocument(Statements(), id, keepCopy, OwnerParams(login))) return true;
   } catch (const EYlError& e) {
     msg = e.Message();
     return false;
@@ -373,9 +350,9 @@ bool TReceiptBill::ToggleAudit(int id, QString* message) {
     msg = QStringLiteral("单据已经被删除.");
     return false;
   }
-  const bool audit = rs.FieldByName("CheckTime").IsNull();
+  const bool audit = rs.Fields(1).IsNull();
   const QString login = CurrentOperator().LoginId;
-  if (!audit && rs.FieldByName("Checkman").AsString() != login) {
+  if (!audit && rs.Fields(0).AsString() != login) {
     msg = TDocumentRules::WithdrawRefusal();
     return false;
   }

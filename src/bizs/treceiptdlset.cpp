@@ -4,7 +4,7 @@
 
 const TRecordDesc<RReceiptdl>& TReceiptdlSet::Desc() {
   static const TRecordDesc<RReceiptdl> desc = [] {
-    TRecordDesc<RReceiptdl> d;
+    TRecordDesc<RReceiptdl> d("receiptdls");
     d.Key(&RReceiptdl::dlId, QStringLiteral("dlId"));
     d.Text(&RReceiptdl::FareName, QStringLiteral("FareName"), 50, QStringLiteral("费用名称")).Joined();
     d.Text(&RReceiptdl::Farekind, QStringLiteral("Farekind"), 30, QStringLiteral("收费方式")).Joined();

@@ -12,6 +12,7 @@ TReceiptWhere::TReceiptWhere(QObject* owner) : TCustomWhere(owner) {
 
 QString TReceiptWhere::Condition() {
   QString c = BeginCondition();
+  // The filter object holds one field per filter, read by the filter's name.
   // A date bound counts from the day's start.
   for (const char* name : {"Bizdate1", "Bizdate2"}) {
     const QString filter = QString::fromLatin1(name);

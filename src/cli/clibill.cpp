@@ -31,7 +31,7 @@ int RunBill(TCliRun& run) {
   RFareItem fare;
   if (!TFareItemSet::LoadDocument(item.Id, fare))
     return run.Refuse(QStringLiteral("没有费用项目 %1.").arg(itemText));
-  if (fare.KindId == MeteredKind)
+  if (fare.KindId == FareKinds::Metered)
     return run.Refuse(
         QStringLiteral("费用项目 %1 是计量收费, 由抄表产生费用, 不能生成收费单.").arg(fare.Name));
 

@@ -94,6 +94,27 @@ void RetryOnConflict(const QString& what, const std::function<void()>& save) {
 
 }  // namespace
 
+QString SqlColumnName(const QString& name) {
+  return u'[' + name + u']';
+}
+
+void GenerateTableStatements(TTableStatements& t, const QStringList& columns, const QStringList& values,
+                             const QStringList& sets, const QString& guard) {
+  // Our own table and column names from the descriptions; every value is a bound parameter.
+  const QString table = SqlColumnName(t.Table);
+  const QString key = SqlColumnName(t.Key);
+  const QString byKey = QStringLiteral(" where %1=:%2").arg(key, t.Key) +
+                        (guard.isEmpty() ? QString() : QStringLiteral(" and (%1)").arg(guard));
+  t.InsertSql = QStringLiteral("insert into %1(%2)values(%3)")
+                    .arg(table, QStringList(columns + QStringList{key}).join(QStringLiteral(", ")),
+                         QStringList(values + QStringList{u':' + t.Key}).join(QStringLiteral(", ")));
+  // A table whose every column is written by the insert alone still takes an update: the key is
+  // set to itself, which locks the row and tells whether it (and the guard) is still there.
+  const QString set = sets.isEmpty() ? QStringLiteral("%1=%1").arg(key) : sets.join(QStringLiteral(", "));
+  t.UpdateSql = QStringLiteral("update %1 set %2").arg(table, set) + byKey;
+  t.DeleteSql = QStringLiteral("delete from %1").arg(table) + byKey;
+}
+
 int NextKey(const QString& table, const QString& keyColumn) {
   return ReadInteger(QStringLiteral("select max(%1) from %2").arg(keyColumn, table)) + 1;
 }
@@ -113,8 +134,10 @@ bool SaveTableRecord(const TTableStatements& table, const TDBParameters& columns
   return true;
 }
 
-bool DeleteTableRecord(const TTableStatements& table, int key) {
-  return TheDatabase().ExecuteCount(table.DeleteSql, {MakeParam(table.Key, key)}) == 1;
+bool DeleteTableRecord(const TTableStatements& table, int key, const TDBParameters& guard) {
+  TDBParameters params{MakeParam(table.Key, key)};
+  params += guard;
+  return TheDatabase().ExecuteCount(table.DeleteSql, params) == 1;
 }
 
 bool SaveDocument(const TDocumentStatements& doc, TDocumentBinding& b, QString* message) {
@@ -199,7 +222,8 @@ bool SaveDocumentOnce(const TDocumentStatements& doc, TDocumentBinding& b, QStri
 
 }  // namespace
 
-bool DeleteDocument(const TDocumentStatements& doc, int key, const std::function<void()>& guard) {
+bool DeleteDocument(const TDocumentStatements& doc, int key, const std::function<void()>& guard,
+                    const TDBParameters& guardParams) {
   // Lines and master go together or not at all: a master left without its lines (a receipt whose
   // charges then look unpaid while its amount still counts) is worse than a refused delete.
   TDatabase& db = TheDatabase();
@@ -207,9 +231,12 @@ bool DeleteDocument(const TDocumentStatements& doc, int key, const std::function
   if (guard) guard();
   db.Execute(QStringLiteral("delete from %1 where %2=:%2").arg(doc.DetailTable, doc.LinkColumn),
              {MakeParam(doc.LinkColumn, key)});
-  if (db.ExecuteCount(QStringLiteral("delete from %1 where Id=:Id").arg(doc.MasterTable),
-                      {MakeParam("Id", key)}) != 1)
-    return false;
+  TDBParameters master{MakeParam("Id", key)};
+  master += guardParams;
+  const QString sql = doc.MasterDelete.isEmpty()
+                          ? QStringLiteral("delete from %1 where Id=:Id").arg(doc.MasterTable)
+                          : doc.MasterDelete;
+  if (db.ExecuteCount(sql, master) != 1) return false;
   tx.Commit();
   return true;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <mutex>
 
 #include "data/tdbparameter.h"
 
@@ -17,6 +19,35 @@ struct TTableStatements {
   QString DeleteSql;  // by key
 };
 
+// A column or table name as generated statements write it: bracketed, so that names the engines
+// reserve (Note, Password) need no list; the dialect quotes it in the engine's way (PostgreSQL's
+// folded lower case).
+QString SqlColumnName(const QString& name);
+
+// Fills the insert, update and delete of table.Table by table.Key from the stored columns: their
+// names as SqlColumnName writes them, their ":Param" markers, and the "name=:Param" pairs the
+// update sets. A guard condition, when given, is added to the update's and the delete's key.
+void GenerateTableStatements(TTableStatements& table, const QStringList& columns, const QStringList& values,
+                             const QStringList& sets, const QString& guard);
+
+// Statements made once on first use (by the first caller, whatever the thread); a copy starts
+// afresh, so a description copied while it is being built generates from its own columns.
+class TMadeStatements {
+ public:
+  TMadeStatements() = default;
+  TMadeStatements(const TMadeStatements&) {}
+  TMadeStatements& operator=(const TMadeStatements&) { return *this; }
+  template <class F>
+  const TTableStatements& Get(F make) const {
+    std::call_once(m_once, [&] { m_made = make(); });
+    return m_made;
+  }
+
+ private:
+  mutable std::once_flag m_once;
+  mutable TTableStatements m_made;
+};
+
 // The next key of a table: its maximum plus one (1 for an empty table).
 int NextKey(const QString& table, const QString& keyColumn = QStringLiteral("Id"));
 
@@ -25,8 +56,8 @@ int NextKey(const QString& table, const QString& keyColumn = QStringLiteral("Id"
 // taken by another workstation meanwhile is retried with a fresh key; when that keeps failing the
 // error's text is one plain sentence and the details are in the error log.
 bool SaveTableRecord(const TTableStatements& table, const TDBParameters& columns, int& key);
-// True when exactly one row was deleted.
-bool DeleteTableRecord(const TTableStatements& table, int key);
+// True when exactly one row was deleted; guard binds the parameters of a guarded delete.
+bool DeleteTableRecord(const TTableStatements& table, int key, const TDBParameters& guard = {});
 
 // A master table with detail lines, saved in one transaction.
 struct TDocumentStatements {
@@ -38,6 +69,9 @@ struct TDocumentStatements {
   QString LinkColumn;
   QString DetailInsert;
   QString DetailUpdate;
+  // The master's delete by ":Id"; empty deletes by key alone. A guarded delete binds the guard's
+  // parameters given to DeleteDocument.
+  QString MasterDelete;
   // Master-step failure texts; empty texts leave the message empty.
   QString InsertFailText = QStringLiteral("主表insert未返回正确标识,原因未知.");
   QString UpdateFailText = QStringLiteral("主表update未返回正确标识,未知原因.");
@@ -73,7 +107,9 @@ bool SaveDocument(const TDocumentStatements& doc, TDocumentBinding& binding, QSt
 // committed only when exactly one master row went; true then. Otherwise nothing is deleted.
 // Statement errors roll back and raise EDatabaseError. guard, when given, runs first inside the
 // transaction to lock and check what the delete depends on; it refuses by raising.
-bool DeleteDocument(const TDocumentStatements& doc, int key, const std::function<void()>& guard = {});
+// guardParams are bound to doc.MasterDelete (the ownership condition of a document).
+bool DeleteDocument(const TDocumentStatements& doc, int key, const std::function<void()>& guard = {},
+                    const TDBParameters& guardParams = {});
 
 // The next document code: prefix, yymm of the database server's clock, the month's sequence text
 // ("FK13030003"). Raises EYlError when the highest code of the month has no sequence text.

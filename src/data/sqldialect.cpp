@@ -108,118 +108,148 @@ QString NowExpression(TSqlEngine e) {
 
 }  // namespace
 
-TTranslatedSql TSqlDialect::Translate(const QString& sql, TSqlEngine engine) {
-  const QVector<TToken> t = Tokenize(sql);
-  const bool lite = engine == TSqlEngine::SQLite;
+namespace {
 
+// One pass over the tokens of a statement, writing the engine's form.
+class TTranslator {
+ public:
+  TTranslator(const QString& sql, TSqlEngine engine)
+      : m_t(Tokenize(sql)), m_engine(engine), m_lite(engine == TSqlEngine::SQLite), m_frames(1) {
+    m_out.Sql.reserve(sql.size() + 16);
+  }
+
+  TTranslatedSql Run() {
+    QString& r = m_out.Sql;
+    for (int i = 0; i < m_t.size(); ++i) {
+      const TToken& tok = m_t.at(i);
+      switch (tok.Kind) {
+        case TTok::Bracket: {
+          // A double quote inside the name is doubled, so the name stays one quoted identifier.
+          QString name = m_lite ? tok.Text : tok.Text.toLower();
+          name.replace(u'"', QStringLiteral("\"\""));
+          r += u'"' + name + u'"';
+        } break;
+        case TTok::Param:
+          r += u'?';
+          m_out.ParamNames.append(tok.Text);
+          break;
+        case TTok::Symbol:
+          Symbol(i);
+          break;
+        case TTok::Ident:
+          i = Ident(i);
+          break;
+        default:
+          r += tok.Text;
+          break;
+      }
+    }
+    while (m_frames.size() > 1) r += m_frames.takeLast().Limit;  // unbalanced text: keep what we have
+    r += m_frames.first().Limit;
+    return m_out;
+  }
+
+ private:
   // One frame per open parenthesis (and one for the whole text): what to write when it closes.
   struct TFrame {
     QString Suffix;  // e.g. ") as integer)" after year(x)
     QString Limit;   // " limit N" taken from "top N"
   };
-  QVector<TFrame> frames(1);
 
-  // After the last "union" an "order by" sorts the union's result, whose columns have no table
-  // alias: PostgreSQL refuses "d.dlId" there, so the alias is dropped ("dlId").
-  bool sawUnion = false;
-  bool unionOrder = false;
-
-  TTranslatedSql out;
-  QString& r = out.Sql;
-  r.reserve(sql.size() + 16);
-
-  for (int i = 0; i < t.size(); ++i) {
-    const TToken& tok = t.at(i);
-    switch (tok.Kind) {
-      case TTok::Bracket: {
-        // A double quote inside the name is doubled, so the name stays one quoted identifier.
-        QString name = lite ? tok.Text : tok.Text.toLower();
-        name.replace(u'"', QStringLiteral("\"\""));
-        r += u'"' + name + u'"';
-      } break;
-      case TTok::Param:
-        r += u'?';
-        out.ParamNames.append(tok.Text);
-        break;
-      case TTok::Symbol: {
-        const QChar c = tok.Text.at(0);
-        if (c == u'+') {
-          const int p = PrevSolid(t, i - 1), q = NextSolid(t, i + 1);
-          const bool joinsText =
-              (p >= 0 && t.at(p).Kind == TTok::String) || (q >= 0 && t.at(q).Kind == TTok::String);
-          r += joinsText ? QStringLiteral("||") : QStringLiteral("+");
-        } else if (c == u'(') {
-          frames.append(TFrame());
-          r += c;
-        } else if (c == u')') {
-          if (frames.size() > 1) {
-            const TFrame f = frames.takeLast();
-            r += f.Limit;
-            r += f.Suffix.isEmpty() ? QStringLiteral(")") : f.Suffix;
-          } else {
-            r += c;
-          }
-        } else {
-          r += c;
-        }
-        break;
-      }
-      case TTok::Ident: {
-        const int next = NextSolid(t, i + 1);
-        const int prev = PrevSolid(t, i - 1);
-        if (frames.size() == 1) {
-          if (Is(tok, "union")) sawUnion = true;
-          if (sawUnion && Is(tok, "order") && next >= 0 && Is(t.at(next), "by")) unionOrder = true;
-        }
-        if (unionOrder && frames.size() == 1 && IsSymbol(t, i + 1, u'.') && i + 2 < t.size() &&
-            t.at(i + 2).Kind == TTok::Ident) {
-          ++i;  // drop "alias."
-          break;
-        }
-        const bool qualified = IsSymbol(t, prev, u'.');
-        if (!qualified && (Is(tok, "year") || Is(tok, "month")) && IsSymbol(t, next, u'(')) {
-          const bool year = Is(tok, "year");
-          frames.append(TFrame());
-          if (lite) {
-            r += year ? QStringLiteral("cast(strftime('%Y',") : QStringLiteral("cast(strftime('%m',");
-            frames.last().Suffix = QStringLiteral(") as integer)");
-          } else {
-            r += year ? QStringLiteral("extract(year from ") : QStringLiteral("extract(month from ");
-            frames.last().Suffix = QStringLiteral(")::int");
-          }
-          i = next;  // the "(" is consumed by the frame
-        } else if (!qualified && Is(tok, "GetDate") && IsSymbol(t, next, u'(')) {
-          const int close = NextSolid(t, next + 1);
-          r += NowExpression(engine);
-          i = IsSymbol(t, close, u')') ? close : next;
-        } else if (!qualified && Is(tok, "now")) {
-          r += NowExpression(engine);
-          if (IsSymbol(t, next, u'(')) {
-            const int close = NextSolid(t, next + 1);
-            if (IsSymbol(t, close, u')')) i = close;
-          }
-        } else if (Is(tok, "top") && prev >= 0 && (Is(t.at(prev), "select") || Is(t.at(prev), "distinct")) &&
-                   next >= 0 && t.at(next).Kind == TTok::Number) {
-          frames.last().Limit = QStringLiteral(" limit ") + t.at(next).Text;
-          // Drop "top N" and the space after it.
-          i = next;
-          if (i + 1 < t.size() && t.at(i + 1).Kind == TTok::Space) ++i;
-        } else if (!lite && Is(tok, "like")) {
-          // Jet and SQL Server compare case-insensitively; PostgreSQL needs ilike for the same answers.
-          r += QStringLiteral("ilike");
-        } else {
-          r += tok.Text;
-        }
-        break;
-      }
-      default:
-        r += tok.Text;
-        break;
+  void Symbol(int i) {
+    QString& r = m_out.Sql;
+    const QChar c = m_t.at(i).Text.at(0);
+    if (c == u'+') {
+      const int p = PrevSolid(m_t, i - 1), q = NextSolid(m_t, i + 1);
+      const bool joinsText =
+          (p >= 0 && m_t.at(p).Kind == TTok::String) || (q >= 0 && m_t.at(q).Kind == TTok::String);
+      r += joinsText ? QStringLiteral("||") : QStringLiteral("+");
+    } else if (c == u'(') {
+      m_frames.append(TFrame());
+      r += c;
+    } else if (c == u')' && m_frames.size() > 1) {
+      const TFrame f = m_frames.takeLast();
+      r += f.Limit;
+      r += f.Suffix.isEmpty() ? QStringLiteral(")") : f.Suffix;
+    } else {
+      r += c;
     }
   }
-  while (frames.size() > 1) r += frames.takeLast().Limit;  // unbalanced text: keep what we have
-  r += frames.first().Limit;
-  return out;
+
+  // Writes the identifier at i (or what it stands for) and answers the last token consumed.
+  int Ident(int i) {
+    QString& r = m_out.Sql;
+    const TToken& tok = m_t.at(i);
+    const int next = NextSolid(m_t, i + 1);
+    const int prev = PrevSolid(m_t, i - 1);
+    if (m_frames.size() == 1) {
+      if (Is(tok, "union")) m_sawUnion = true;
+      if (m_sawUnion && Is(tok, "order") && next >= 0 && Is(m_t.at(next), "by")) m_unionOrder = true;
+    }
+    if (m_unionOrder && m_frames.size() == 1 && IsSymbol(m_t, i + 1, u'.') && i + 2 < m_t.size() &&
+        m_t.at(i + 2).Kind == TTok::Ident)
+      return i + 1;  // drop "alias."
+    const bool qualified = IsSymbol(m_t, prev, u'.');
+    if (!qualified && (Is(tok, "year") || Is(tok, "month")) && IsSymbol(m_t, next, u'(')) {
+      DatePart(Is(tok, "year"));
+      return next;  // the "(" is consumed by the frame
+    }
+    if (!qualified && Is(tok, "GetDate") && IsSymbol(m_t, next, u'(')) {
+      const int close = NextSolid(m_t, next + 1);
+      r += NowExpression(m_engine);
+      return IsSymbol(m_t, close, u')') ? close : next;
+    }
+    if (!qualified && Is(tok, "now")) {
+      r += NowExpression(m_engine);
+      if (IsSymbol(m_t, next, u'(')) {
+        const int close = NextSolid(m_t, next + 1);
+        if (IsSymbol(m_t, close, u')')) return close;
+      }
+      return i;
+    }
+    if (Is(tok, "top") && prev >= 0 && (Is(m_t.at(prev), "select") || Is(m_t.at(prev), "distinct")) &&
+        next >= 0 && m_t.at(next).Kind == TTok::Number) {
+      m_frames.last().Limit = QStringLiteral(" limit ") + m_t.at(next).Text;
+      // Drop "top N" and the space after it.
+      return next + 1 < m_t.size() && m_t.at(next + 1).Kind == TTok::Space ? next + 1 : next;
+    }
+    if (!m_lite && Is(tok, "like")) {
+      // Jet and SQL Server compare case-insensitively; PostgreSQL needs ilike for the same answers.
+      r += QStringLiteral("ilike");
+      return i;
+    }
+    r += tok.Text;
+    return i;
+  }
+
+  // year(x) and month(x) as the engine extracts them; the frame closes the expression.
+  void DatePart(bool year) {
+    QString& r = m_out.Sql;
+    m_frames.append(TFrame());
+    if (m_lite) {
+      r += year ? QStringLiteral("cast(strftime('%Y',") : QStringLiteral("cast(strftime('%m',");
+      m_frames.last().Suffix = QStringLiteral(") as integer)");
+    } else {
+      r += year ? QStringLiteral("extract(year from ") : QStringLiteral("extract(month from ");
+      m_frames.last().Suffix = QStringLiteral(")::int");
+    }
+  }
+
+  const QVector<TToken> m_t;
+  const TSqlEngine m_engine;
+  const bool m_lite;
+  QVector<TFrame> m_frames;
+  // After the last "union" an "order by" sorts the union's result, whose columns have no table
+  // alias: PostgreSQL refuses "d.dlId" there, so the alias is dropped ("dlId").
+  bool m_sawUnion = false;
+  bool m_unionOrder = false;
+  TTranslatedSql m_out;
+};
+
+}  // namespace
+
+TTranslatedSql TSqlDialect::Translate(const QString& sql, TSqlEngine engine) {
+  return TTranslator(sql, engine).Run();
 }
 
 QString TSqlDialect::DateLiteral(const QDate& date, TSqlEngine engine) {

@@ -161,3 +161,8 @@ QVector<double> SplitMoney(double amount, const QVector<double>& weights) {
   for (int i = 0; i < cents.size(); ++i) out[i] = cents.at(i) == 0 ? 0.0 : double(cents.at(i)) / 100.0;
   return out;
 }
+
+TCents TCents::FromVariant(const QVariant& value) {
+  if (!value.isValid() || value.isNull()) return {};
+  return FromDouble(value.toDouble());
+}

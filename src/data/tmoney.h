@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <QVector>
 #include <QtGlobal>
 
@@ -36,3 +37,55 @@ QString MoneyCapitals(double value);
 QVector<qint64> SplitUnits(qint64 total, const QVector<double>& weights);
 // An amount split in cents as SplitUnits does: the parts add up to the amount rounded to cents.
 QVector<double> SplitMoney(double amount, const QVector<double>& weights);
+
+// An amount of money in whole cents, or null (no amount set). Sums, differences and comparisons
+// are exact in cents. A double becomes an amount only through MoneyCents (RoundMoney's rounding);
+// read as a double it is the cents over 100, the value the database's double columns store.
+//
+// Amounts were held as nullable doubles in QVariant before; the reading side keeps those names
+// (isNull, isValid, toDouble) and an amount reads as a double or a QVariant (null: invalid)
+// where one is asked for, so that screens and reports read it unchanged.
+class TCents {
+ public:
+  TCents() = default;  // null
+  static TCents FromCents(qint64 cents) {
+    TCents c;
+    c.m_null = false;
+    c.m_cents = cents;
+    return c;
+  }
+  static TCents FromDouble(double value) { return FromCents(MoneyCents(value)); }
+  // An invalid or null value gives null; anything else is read as a number and rounded to cents.
+  static TCents FromVariant(const QVariant& value);
+
+  TCents& operator=(double value) { return *this = FromDouble(value); }
+  TCents& operator=(const QVariant& value) { return *this = FromVariant(value); }
+
+  bool IsNull() const { return m_null; }
+  // The cents; a null amount counts 0.
+  qint64 Cents() const { return m_cents; }
+  double ToDouble() const { return m_cents == 0 ? 0.0 : double(m_cents) / 100.0; }
+  QVariant ToVariant() const { return m_null ? QVariant() : QVariant(ToDouble()); }
+
+  bool isNull() const { return m_null; }
+  bool isValid() const { return !m_null; }
+  double toDouble() const { return ToDouble(); }
+  operator double() const { return ToDouble(); }
+  operator QVariant() const { return ToVariant(); }
+
+  // Null counts 0; a sum or difference is an amount.
+  friend TCents operator+(TCents a, TCents b) { return FromCents(a.m_cents + b.m_cents); }
+  friend TCents operator-(TCents a, TCents b) { return FromCents(a.m_cents - b.m_cents); }
+  TCents& operator+=(TCents b) { return *this = *this + b; }
+  TCents& operator-=(TCents b) { return *this = *this - b; }
+  // Null equals null only; amounts compare by their cents.
+  bool operator==(const TCents&) const = default;
+  friend bool operator<(TCents a, TCents b) { return a.m_cents < b.m_cents; }
+  friend bool operator>(TCents a, TCents b) { return b < a; }
+  friend bool operator<=(TCents a, TCents b) { return !(b < a); }
+  friend bool operator>=(TCents a, TCents b) { return !(a < b); }
+
+ private:
+  bool m_null = true;
+  qint64 m_cents = 0;
+};

@@ -65,6 +65,81 @@ TReadPlan TRecordSet::ReadPlan(const QString& sql, const TDBParameters& params) 
   return plan;
 }
 
+namespace {
+
+// The result's columns that the declared fields read (by name), or, with none declared, every
+// result column with its kind. False with error when a declared field is missing.
+bool MapColumns(const QSqlRecord& rec, const TReadPlan& plan, QVector<TFieldDef>& fields, QVector<int>& map,
+                QString* error) {
+  if (!fields.isEmpty()) {
+    map.resize(fields.size());
+    for (int c = 0; c < fields.size(); ++c) {
+      map[c] = rec.indexOf(fields.at(c).Name);
+      if (map[c] < 0) {
+        *error = QStringLiteral("找不到字段 '%1'").arg(fields.at(c).Name);
+        return false;
+      }
+    }
+    return true;
+  }
+  for (int i = 0; i < rec.count(); ++i) {
+    TFieldDef def;
+    def.Name = rec.fieldName(i);
+    def.Kind = KindOf(rec.field(i).metaType());
+    def.DisplayWidth = plan.DefaultWidth;
+    fields.append(def);
+    map.append(i);
+  }
+  return true;
+}
+
+// Text columns declared with a size keep at most that many characters, flags read as booleans
+// whatever the engine hands back, and whole numbers in a floating-point column are held as such
+// (the engines give 0 for a literal zero); every other value is kept as the driver gives it.
+class TRowShape {
+ public:
+  explicit TRowShape(const QVector<TFieldDef>& fields) : m_fields(fields) {
+    for (int c = 0; c < fields.size(); ++c) {
+      const TFieldDef& f = fields.at(c);
+      if ((f.Kind == TFieldKind::Text || f.Kind == TFieldKind::WideText) && f.Size >= 0)
+        m_sized.append(c);
+      else if (f.Kind == TFieldKind::Boolean)
+        m_flags.append(c);
+      else if (f.Kind == TFieldKind::Float)
+        m_floats.append(c);
+    }
+  }
+
+  void Apply(QVector<QVariant>& row) const {
+    for (int c : m_sized) {
+      QVariant& v = row[c];
+      if (v.isNull()) continue;
+      const int size = m_fields.at(c).Size;
+      if (v.typeId() == QMetaType::QString) {
+        QString* text = static_cast<QString*>(v.data());
+        if (text->size() > size) text->truncate(size);
+      } else {
+        QString text = v.toString();
+        if (text.size() > size) text.truncate(size);
+        v = text;
+      }
+    }
+    for (int c : m_flags)
+      if (!row.at(c).isNull()) row[c] = row.at(c).toBool();
+    for (int c : m_floats) {
+      QVariant& v = row[c];
+      if (!v.isNull() && (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int))
+        v = v.toDouble();
+    }
+  }
+
+ private:
+  const QVector<TFieldDef>& m_fields;
+  QVector<int> m_sized, m_flags, m_floats;
+};
+
+}  // namespace
+
 TRowsRead TRecordSet::ReadRows(TDatabase& db, const TReadPlan& plan, const std::atomic<bool>* cancel,
                                std::atomic<int>* progress) {
   TRowsRead out;
@@ -72,49 +147,15 @@ TRowsRead TRecordSet::ReadRows(TDatabase& db, const TReadPlan& plan, const std::
 
   QVector<TFieldDef> fields = plan.Declared;
   QVector<int> map;  // column -> result column
-  if (out.Error.isEmpty()) {
-    const QSqlRecord rec = q->record();
-    if (!fields.isEmpty()) {
-      map.resize(fields.size());
-      for (int c = 0; c < fields.size(); ++c) {
-        map[c] = rec.indexOf(fields.at(c).Name);
-        if (map[c] < 0) {
-          out.Error = QStringLiteral("找不到字段 '%1'").arg(fields.at(c).Name);
-          break;
-        }
-      }
-    } else {
-      for (int i = 0; i < rec.count(); ++i) {
-        TFieldDef def;
-        def.Name = rec.fieldName(i);
-        def.Kind = KindOf(rec.field(i).metaType());
-        def.DisplayWidth = plan.DefaultWidth;
-        fields.append(def);
-        map.append(i);
-      }
-      out.Fields = fields;
-    }
-  }
+  if (out.Error.isEmpty() && MapColumns(q->record(), plan, fields, map, &out.Error) &&
+      plan.Declared.isEmpty())
+    out.Fields = fields;
   if (!out.Error.isEmpty()) {
     if (q) q->finish();
     return out;
   }
 
-  // Text columns declared with a size keep at most that many characters, flags read as booleans
-  // whatever the engine hands back, and whole numbers in a floating-point column are held as
-  // such (the engines give 0 for a literal zero); every other value is kept as the driver gives
-  // it.
-  QVector<int> sized, flags, floats;
-  for (int c = 0; c < fields.size(); ++c) {
-    const TFieldDef& f = fields.at(c);
-    if ((f.Kind == TFieldKind::Text || f.Kind == TFieldKind::WideText) && f.Size >= 0)
-      sized.append(c);
-    else if (f.Kind == TFieldKind::Boolean)
-      flags.append(c);
-    else if (f.Kind == TFieldKind::Float)
-      floats.append(c);
-  }
-
+  const TRowShape shape(fields);
   const int n = map.size();
   out.Rows = TTableRows(n);
   const int expected = q->size();  // -1 when the driver cannot tell before reading
@@ -123,25 +164,7 @@ TRowsRead TRecordSet::ReadRows(TDatabase& db, const TReadPlan& plan, const std::
   int read = 0;
   while (q->next()) {
     for (int c = 0; c < n; ++c) row[c] = q->value(map.at(c));
-    for (int c : sized) {
-      QVariant& v = row[c];
-      if (v.isNull()) continue;
-      if (v.typeId() == QMetaType::QString) {
-        QString* text = static_cast<QString*>(v.data());
-        if (text->size() > fields.at(c).Size) text->truncate(fields.at(c).Size);
-      } else {
-        QString text = v.toString();
-        if (text.size() > fields.at(c).Size) text.truncate(fields.at(c).Size);
-        v = text;
-      }
-    }
-    for (int c : flags)
-      if (!row.at(c).isNull()) row[c] = row.at(c).toBool();
-    for (int c : floats) {
-      QVariant& v = row[c];
-      if (!v.isNull() && (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int))
-        v = v.toDouble();
-    }
+    shape.Apply(row);
     if (plan.Calc) plan.Calc(row);
     out.Rows.AppendRow(row);
     if ((++read & 255) == 0) {

@@ -24,6 +24,7 @@ bool TBackupSettings::Load() {
 void TBackupSettings::Save() {
   const TDBParameters params{MakeParam(QStringLiteral("TypeId"), TypeId),
                              MakeParam(QStringLiteral("BackDir"), BackDir)};
+  // The table holds one row without a key: every row is updated, or the row is inserted.
   TTransaction tx(TheDatabase());
   if (TheDatabase().ExecuteCount(QStringLiteral("update [backup] set TypeId=:TypeId, BackDir=:BackDir"),
                                  params) == 0)

@@ -68,6 +68,8 @@ void TCompany::Save() {
                              MakeParam("Profile", Profile),
                              MakeParam("Updated", Updated),
                              MakeParam("Id", Id)};
+  // The one row of the company's details under its own key: updated when there, else inserted
+  // with that key (no key is handed out), so the statements are written here.
   if (found == 1) {
     TheDatabase().Execute(
         QStringLiteral("update Company set CompanyName=:CompanyName,Manager=:Manager,Tel=:Tel,Fax=:Fax,"

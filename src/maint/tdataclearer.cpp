@@ -21,6 +21,7 @@ void TDataClearer::ClearTables(TScope scope) {
   if (db.Engine() == TSqlEngine::PostgreSQL)
     db.Execute(
         QStringLiteral("lock table %1 in access exclusive mode").arg(tables.join(QStringLiteral(", "))));
+  // Whole tables are emptied, not rows; the names are our own table names.
   for (const QString& table : tables) db.Execute(QStringLiteral("delete from %1").arg(table));
   tx.Commit();
 }

@@ -8,6 +8,7 @@
 #include "data/tdatabase.h"
 #include "data/trecordset.h"
 #include "objs/tfareitemset.h"
+#include "objs/tmeterset.h"
 
 namespace {
 
@@ -30,13 +31,13 @@ QVector<TItemPlan> Items() {
   return {
       {"物业管理费", 3, 1.2, 1, 0.0005, "按建筑面积每月每平方米", {}},
       {"水费",
-       MeteredKind,
+       FareKinds::Metered,
        3.2,
        1,
        0.0005,
        "阶梯水价(按月用量)",
        {{0, 15, 2.8}, {15.01, 25, 3.5}, {25.01, QVariant(), 4.8}}},
-      {"电费", MeteredKind, 0.58, 1, 0.0005, "按表计度数", {}},
+      {"电费", FareKinds::Metered, 0.58, 1, 0.0005, "按表计度数", {}},
       {"电梯运行费", 4, 0.35, 1, QVariant(), "按使用面积每月每平方米", {}},
       {"垃圾清运费", 1, 15, 3, 0.0005, "每户每季度", {}},
       {"有线电视费", 1, 25, 12, QVariant(), "每户每年", {}},
@@ -79,19 +80,16 @@ TDemoEstateFees::TSummary TDemoEstateFees::FillItems() {
   int itemKey = NextKey(QStringLiteral("fareitems")) - 1;
   int tierKey = NextKey(QStringLiteral("fareprices")) - 1;
   for (const TItemPlan& plan : Items()) {
-    Require(
-        db.ExecuteCount(QStringLiteral("insert into fareitems(Name, KindId, Price, Periods, FineRate, Notes, "
-                                       "Id)values(:Name,:KindId,:Price,:Periods,:FineRate,:Notes, :Id)"),
-                        {MakeParam("Name", QString::fromUtf8(plan.Name)), MakeParam("KindId", plan.KindId),
-                         MakeParam("Price", plan.Price), MakeParam("Periods", plan.Periods),
-                         MakeParam("FineRate", plan.FineRate),
-                         MakeParam("Notes", QString::fromUtf8(plan.Notes)), MakeParam("Id", ++itemKey)}),
-        QStringLiteral("费用项目"));
+    Require(db.ExecuteCount(TFareItemSet::Desc().Statements().InsertSql,
+                            {MakeParam("Name", QString::fromUtf8(plan.Name)),
+                             MakeParam("KindId", plan.KindId), MakeParam("Price", plan.Price),
+                             MakeParam("Periods", plan.Periods), MakeParam("FineRate", plan.FineRate),
+                             MakeParam("Notes", QString::fromUtf8(plan.Notes)), MakeParam("Id", ++itemKey)}),
+            QStringLiteral("费用项目"));
     ++done.Items;
     for (const TTierPlan& t : plan.Tiers) {
       Require(
-          db.ExecuteCount(QStringLiteral("insert into fareprices(ItemId, PosA, PosB, Price, "
-                                         "Id)values(:ItemId,:PosA,:PosB,:Price,:Id)"),
+          db.ExecuteCount(TFareItemSet::TierDesc().Statements().InsertSql,
                           {MakeParam("ItemId", itemKey), MakeParam("PosA", t.PosA), MakeParam("PosB", t.PosB),
                            MakeParam("Price", t.Price), MakeParam("Id", ++tierKey)}),
           QStringLiteral("区间价格"));
@@ -109,11 +107,9 @@ TDemoEstateFees::TSummary TDemoEstateFees::Fill() {
   const int waterItem = done.WaterItem;
   const int powerItem = done.PowerItem;
 
-  const QString insertMeter = QStringLiteral(
-      "insert into meters(Code, ItemId, HouseId, CommunityId, UnitNo, RoomId, ShareStyleId, Id)values(:Code, "
-      ":ItemId, :HouseId, :CommunityId, :UnitNo, :RoomId, :ShareStyleId, :Id)");
-  const QString insertShare =
-      QStringLiteral("insert into metershares(MeterId, RoomId, Id)values(:MeterId,:RoomId,:Id)");
+  // The rows are written with the meters' own statements, keys handed out here.
+  const QString insertMeter = TMeterSet::Desc().Statements().InsertSql;
+  const QString insertShare = TMeterSet::ShareDesc().Statements().InsertSql;
   int meterKey = NextKey(QStringLiteral("meters")) - 1;
   int shareKey = NextKey(QStringLiteral("metershares")) - 1;
   auto meter = [&](const QString& code, int item, const TRoomRow& at, const QVariant& room,

@@ -70,12 +70,9 @@ TDemoEstateReadings::TSummary TDemoEstateReadings::Fill() {
     return *it;
   };
 
-  const QString insertReading = QStringLiteral(
-      "insert into meterpos(MeterId, PrePos, ThePos, UsePos, Price, Fund, Readman, ReadTime, Payline, "
-      "Id)values(:MeterId, :PrePos, :ThePos, :UsePos, :Price, :Fund, :Readman, :ReadTime, :Payline, :Id)");
-  const QString insertShare = QStringLiteral(
-      "insert into meterposhare(PosId, RoomId, QtyShare, FundShare, Id)values(:PosId,:RoomId,:QtyShare,"
-      ":FundShare,:Id)");
+  // The rows are written with the readings' own statements, keys handed out here.
+  const QString insertReading = TMeterposSet::Statements().MasterInsert;
+  const QString insertShare = TMeterposSet::Statements().DetailInsert;
   int readingKey = NextKey(QStringLiteral("meterpos")) - 1;
   int shareKey = NextKey(QStringLiteral("meterposhare")) - 1;
   const QDate thisMonth = BusinessNow().date().addDays(1 - BusinessNow().date().day());

@@ -20,6 +20,9 @@ bool TKeyValue2::LocateKey(int key) {
   if (!Active() && Open() < 0) return false;
   if (Locate(QStringLiteral("KeyId"), key)) return true;
   Close();
+  // A value row is made empty under the caller's key on first use; the values follow by
+  // StoreValues, which updates the row of the key or inserts it when another workstation
+  // cleared it meanwhile: keyed rows without handed-out keys, written here.
   try {
     TheDatabase().Execute(QStringLiteral("insert into keyvalue(KeyId) values (:KeyId)"),
                           {MakeParam("KeyId", key)});

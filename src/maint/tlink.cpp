@@ -6,15 +6,24 @@
 #include <QUrl>
 
 #include "data/tdatabase.h"
+#include "data/trecorddesc.h"
 #include "data/trecordset.h"
 
 namespace {
 
-TDBParameters Columns(const TLink& link) {
-  return {MakeParam(QStringLiteral("GroupId"), link.GroupId), MakeParam(QStringLiteral("Title"), link.Title),
-          MakeParam(QStringLiteral("lpFile"), link.lpFile),
-          MakeParam(QStringLiteral("lpParameters"), link.lpParameters),
-          MakeParam(QStringLiteral("Note"), link.Note)};
+const TRecordDesc<TLink>& Desc() {
+  static const TRecordDesc<TLink> d = [] {
+    TRecordDesc<TLink> d("link");
+    d.Key(&TLink::Id);
+    d.Int(&TLink::GroupId, "GroupId");
+    d.Text(&TLink::Title, "Title", -1);
+    d.Text(&TLink::lpFile, "lpFile", -1);
+    d.Text(&TLink::lpParameters, "lpParameters", -1);
+    d.Text(&TLink::Note, "Note", -1);
+    d.KeyByDatabase();
+    return d;
+  }();
+  return d;
 }
 
 }  // namespace
@@ -23,35 +32,22 @@ bool TLink::LoadLink(int id) {
   TRecordSet rs;
   if (rs.Open(QStringLiteral("select * from link where Id=:Id"), {MakeParam(QStringLiteral("Id"), id)}) != 1)
     return false;
-  Id = rs.FieldByName(QStringLiteral("Id")).AsInteger();
-  GroupId = rs.FieldByName(QStringLiteral("GroupId")).AsInteger();
-  Title = rs.FieldByName(QStringLiteral("Title")).AsString();
-  lpFile = rs.FieldByName(QStringLiteral("lpFile")).AsString();
-  lpParameters = rs.FieldByName(QStringLiteral("lpParameters")).AsString();
-  Note = rs.FieldByName(QStringLiteral("Note")).AsString();
+  Desc().LoadByName(rs, *this);
   return true;
 }
 
 bool TLink::InsertLink() {
-  return TheDatabase().ExecuteCount(
-             QStringLiteral(
-                 "insert into link(GroupId,Title,lpFile,lpParameters,[Note])values(:GroupId,:Title,"
-                 ":lpFile,:lpParameters,:Note)"),
-             Columns(*this)) == 1;
+  return TheDatabase().ExecuteCount(Desc().Statements().InsertSql, Desc().Params(*this)) == 1;
 }
 
 bool TLink::UpdateLink() {
-  TDBParameters params = Columns(*this);
+  TDBParameters params = Desc().UpdateParams(*this);
   params.append(MakeParam(QStringLiteral("Id"), Id));
-  return TheDatabase().ExecuteCount(
-             QStringLiteral("update link set GroupId=:GroupId,Title=:Title,lpFile=:lpFile,"
-                            "lpParameters=:lpParameters,[Note]=:Note where Id=:Id"),
-             params) == 1;
+  return TheDatabase().ExecuteCount(Desc().Statements().UpdateSql, params) == 1;
 }
 
 bool TLink::DeleteLink() {
-  return TheDatabase().ExecuteCount(QStringLiteral("delete from link where Id=:Id"),
-                                    {MakeParam(QStringLiteral("Id"), Id)}) == 1;
+  return Desc().Delete(Id);
 }
 
 QStringList TLink::EditorProblems(const QString& title, bool webLink, const QString& address,

@@ -41,6 +41,8 @@ void TOperatorSet::InsertOperator(const QString& login, const QString& password,
                                   const QString& note, const QString& contact, const QString& name,
                                   const QVariant& discountLimit) {
   const QVariant stored = password.isEmpty() ? QVariant() : QVariant(TOperator::HashPassword(password));
+  // Operators are keyed by their login name (a text the user types, no handed-out number), and the
+  // password column is written only when a new one is typed: the statements are written here.
   try {
     TheDatabase().Execute(
         QStringLiteral(
@@ -78,6 +80,7 @@ bool TOperatorSet::UpdateOperator(const QString& login, const QString& password,
                        MakeParam(QStringLiteral("LoginId"), login)};
   QString hash;
   int count = 0;
+  // By login name; the password only when a new one is typed (see InsertOperator).
   if (password.isEmpty()) {
     count = TheDatabase().ExecuteCount(
         QStringLiteral("update operator set Name=:Name,Contact=:Contact,[Note]=:Note,Rights=:Rights,"
@@ -110,6 +113,7 @@ bool TOperatorSet::UpdateOperator(const QString& login, const QString& password,
 }
 
 bool TOperatorSet::DeleteOperator(const QString& login) {
+  // By login name, the operator's key (see InsertOperator).
   const int count = TheDatabase().ExecuteCount(QStringLiteral("delete from operator where LoginId=:LoginId"),
                                                {MakeParam(QStringLiteral("LoginId"), login)});
   if (Locate(QStringLiteral("LoginId"), login)) Delete();

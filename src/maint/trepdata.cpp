@@ -64,6 +64,7 @@ void TRepData::SaveTemplate(const QByteArray& bytes) const {
   TRecordSet& rs = SharedRecordSet();
   const int found = rs.Open(QStringLiteral("select 1 from report where Id=:Id"), {MakeParam("Id", m_tag)});
   if (found < 0) throw EDatabaseError(QStringLiteral("无法读取报表模板 %1").arg(m_tag));
+  // The template file alone, bound as a blob, into its row or a new one under the tag's key.
   const TxDBParameters blob{{QStringLiteral("Fr3File"), bytes}};
   if (found > 0)
     TheDatabase().Execute(QStringLiteral("update report set Fr3File=:Fr3File where Id=:Id"),
@@ -78,6 +79,8 @@ int TRepData::AddTemplate(const QString& title, int groupId) {
   if (rs.Open(QStringLiteral("select top 1 Id from report order by Id desc")) < 0)
     throw EDatabaseError(QStringLiteral("无法读取报表模板的最大编号"));
   const int id = (rs.IsEmpty() ? 0 : rs.Fields(0).AsInteger()) + 1;
+  // The designer writes a template's columns one at a time (title and group here, the file by
+  // SaveTemplate, the title by RenameTemplate): no statement writes a whole row.
   TheDatabase().Execute(QStringLiteral("insert into report(Id,GrpId,Title)values(:Id,:GroupId,:Title)"),
                         {MakeParam("Id", id), MakeParam("GroupId", groupId), MakeParam("Title", title)});
   return id;
@@ -89,5 +92,6 @@ void TRepData::RenameTemplate(int id, const QString& title) {
 }
 
 void TRepData::DeleteTemplate(int id) {
+  // The template and its file go by key; nothing depends on a template row.
   TheDatabase().Execute(QStringLiteral("delete from report where Id=:Id"), {MakeParam("Id", id)});
 }

@@ -17,18 +17,7 @@ QString TCheckinWhere::Condition() {
 
 const TRecordDesc<RCheckin>& TCheckinSet::Desc() {
   static const TRecordDesc<RCheckin> d = [] {
-    // clang-format off
-    TRecordDesc<RCheckin> d({QStringLiteral("checkins"), QStringLiteral("Id"),
-        QStringLiteral("insert into checkins(RoomId, Name, Linktel, Mobile, Indate, Inkind, IdCode, BankCode,"
-                       " BankName, Memos, Id)"
-                       "values(:RoomId, :Name, :Linktel, :Mobile, :Indate,:Inkind, :IdCode, :BankCode,"
-                       " :BankName, :Memos, :Id)"),
-        QStringLiteral("update checkins set RoomId=:RoomId, Name=:Name, Linktel=:Linktel, Mobile=:Mobile,"
-                       " Indate=:Indate, Inkind=:Inkind, IdCode=:IdCode, BankCode=:BankCode,"
-                       " BankName=:BankName, Memos=:Memos"
-                       " where Id=:Id"),
-        QStringLiteral("delete from checkins where Id=:Id")});
-    // clang-format on
+    TRecordDesc<RCheckin> d("checkins");
     d.Key(&RCheckin::Id);
     d.Int(&RCheckin::RoomId, "RoomId2").Hidden().BindAs("RoomId");
     AddRoomLine(d,

@@ -59,5 +59,4 @@ class TCheckinSet : public TFilteredSet<TCheckinSet, RCheckin, TCheckinWhere> {
   static const TRecordDesc<RCheckin>& Desc();
 
   TField IdFld() { return FieldByName(QStringLiteral("Id")); }
-  TField RoomIdFld() { return FieldByName(QStringLiteral("RoomId2")); }
 };

@@ -2,14 +2,7 @@
 
 const TRecordDesc<RCommunity>& TCommunitySet::Desc() {
   static const TRecordDesc<RCommunity> d = [] {
-    // clang-format off
-    TRecordDesc<RCommunity> d({QStringLiteral("community"), QStringLiteral("Id"),
-        QStringLiteral("insert into community(Name, Addr, Notes, Id)"
-                       "values(:Name, :Addr, :Notes, :Id)"),
-        QStringLiteral("update community set Name=:Name, Addr=:Addr, Notes=:Notes"
-                       " where Id=:Id"),
-        QStringLiteral("delete from community where Id=:Id")});
-    // clang-format on
+    TRecordDesc<RCommunity> d("community");
     d.Key(&RCommunity::Id);
     d.Text(&RCommunity::Name, "Name", 30, "小区名称").Width(120);
     d.Text(&RCommunity::Addr, "Addr", 50, "地址").Width(240);

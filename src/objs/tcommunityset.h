@@ -29,6 +29,5 @@ class TCommunitySet : public TTableSet<TCommunitySet, RCommunity> {
 
   TField IdFld() { return FieldByName(QStringLiteral("Id")); }
   TField NameFld() { return FieldByName(QStringLiteral("Name")); }
-  TField AddrFld() { return FieldByName(QStringLiteral("Addr")); }
   TField NotesFld() { return FieldByName(QStringLiteral("Notes")); }
 };

@@ -8,25 +8,10 @@
 
 namespace {
 
+// The fee item with its price tiers, as the descriptions below write them.
 const TDocumentStatements& Statements() {
-  static const TDocumentStatements s = [] {
-    TDocumentStatements d;
-    d.MasterTable = QStringLiteral("fareitems");
-    d.MasterInsert = QStringLiteral(
-        "insert into fareitems(Name, KindId, Price, Periods, FineRate, Notes, Id)values(:Name,:KindId,:Price,"
-        ":Periods,:FineRate,:Notes, :Id)");
-    d.MasterUpdate = QStringLiteral(
-        "update fareitems set Name=:Name, KindId=:KindId, Price=:Price, Periods=:Periods, "
-        "FineRate=:FineRate, "
-        "Notes=:Notes where Id=:Id");
-    d.DetailTable = QStringLiteral("fareprices");
-    d.LinkColumn = QStringLiteral("ItemId");
-    d.DetailInsert = QStringLiteral(
-        "insert into fareprices(ItemId, PosA, PosB, Price, Id)values(:ItemId,:PosA,:PosB,:Price,:Id)");
-    d.DetailUpdate = QStringLiteral(
-        "update fareprices set ItemId=:ItemId, PosA=:PosA, PosB=:PosB, Price=:Price where Id=:Id");
-    return d;
-  }();
+  static const TDocumentStatements s =
+      DescribedDocument(TFareItemSet::Desc(), TFareItemSet::TierDesc(), QStringLiteral("ItemId"));
   return s;
 }
 
@@ -64,9 +49,7 @@ double FineRateFraction(double percent) {
 
 const TRecordDesc<RFareItem>& TFareItemSet::Desc() {
   static const TRecordDesc<RFareItem> d = [] {
-    const TDocumentStatements& doc = Statements();
-    TRecordDesc<RFareItem> d({doc.MasterTable, QStringLiteral("Id"), doc.MasterInsert, doc.MasterUpdate,
-                              QStringLiteral("delete from fareitems where Id=:Id")});
+    TRecordDesc<RFareItem> d("fareitems");
     d.Key(&RFareItem::Id);
     d.Text(&RFareItem::Name, "Name", 50, "费用名称").Width(120);
     d.Int(&RFareItem::KindId, "KindId").Hidden();
@@ -82,7 +65,7 @@ const TRecordDesc<RFareItem>& TFareItemSet::Desc() {
 
 const TRecordDesc<RFarePrice>& TFareItemSet::TierDesc() {
   static const TRecordDesc<RFarePrice> d = [] {
-    TRecordDesc<RFarePrice> d;
+    TRecordDesc<RFarePrice> d("fareprices");
     d.Key(&RFarePrice::Id);
     d.Int(&RFarePrice::ItemId, "ItemId");
     d.Real(&RFarePrice::PosA, "PosA", "使用量左区间");
@@ -97,9 +80,9 @@ QString TFareItemSet::SqlForFilter(int filter) {
   // Any positive filter means the metered method, any negative one every other method.
   QString cond;
   if (filter > 0)
-    cond = QStringLiteral(" and m.KindId=%1").arg(MeteredKind);
+    cond = QStringLiteral(" and m.KindId=%1").arg(FareKinds::Metered);
   else if (filter < 0)
-    cond = QStringLiteral(" and m.KindId<>%1").arg(MeteredKind);
+    cond = QStringLiteral(" and m.KindId<>%1").arg(FareKinds::Metered);
   return TCustomWhere::ApplyWhere(QString::fromUtf8(SqlTemplate), cond, QStringLiteral("%where"));
 }
 

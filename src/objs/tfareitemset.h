@@ -37,8 +37,14 @@ struct RFareItem {
   bool operator==(const RFareItem&) const = default;
 };
 
-// The charging method whose charges come from meter readings.
-constexpr int MeteredKind = 2;
+// Charging methods (fareitems.KindId). Metered items take their charges from meter readings.
+namespace FareKinds {
+constexpr int Fixed = 1;
+constexpr int Metered = 2;
+constexpr int BuildArea = 3;
+constexpr int UseArea = 4;
+constexpr int TypedPrice = 5;
+}  // namespace FareKinds
 
 // The unit price of a usage: the price of the first tier, in the item's order, whose bounds
 // hold the usage (an empty bound is open); the item's own price when no tier does. The whole
@@ -77,11 +83,7 @@ class TFareItemSet : public TTableSet<TFareItemSet, RFareItem, TQuerySet> {
 
   TField IdFld() { return FieldByName(QStringLiteral("Id")); }
   TField NameFld() { return FieldByName(QStringLiteral("Name")); }
-  TField KindIdFld() { return FieldByName(QStringLiteral("KindId")); }
   TField KindNameFld() { return FieldByName(QStringLiteral("KindName")); }
-  TField PriceFld() { return FieldByName(QStringLiteral("Price")); }
-  TField PeriodsFld() { return FieldByName(QStringLiteral("Periods")); }
-  TField FineRateFld() { return FieldByName(QStringLiteral("FineRate")); }
   TField NotesFld() { return FieldByName(QStringLiteral("Notes")); }
 
   // The current row's item read afresh with its tiers (LoadDocument of the row's key); an empty

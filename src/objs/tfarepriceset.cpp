@@ -2,36 +2,35 @@
 
 namespace {
 
-QVariant NullableNumber(const QVariant& v) {
-  return v.isValid() && !v.isNull() ? QVariant(v.toDouble()) : QVariant();
+// The tier grid's columns; the rows hold no fee item.
+const TRecordDesc<RFarePrice>& GridDesc() {
+  static const TRecordDesc<RFarePrice> d = [] {
+    TRecordDesc<RFarePrice> d;
+    d.Key(&RFarePrice::Id);
+    d.Real(&RFarePrice::PosA, "PosA", "使用量左区间").Width(110);
+    d.Real(&RFarePrice::PosB, "PosB", "使用量右区间").Width(110);
+    d.Real(&RFarePrice::Price, "Price", "区间价格").Width(90);
+    return d;
+  }();
+  return d;
 }
 
 }  // namespace
 
 TFarePriceSet::TFarePriceSet(QObject* owner) : TYlClientDataSet(owner) {
-  AddField(TFieldKind::Integer, QStringLiteral("Id"), false, QString());
-  AddField(TFieldKind::Float, QStringLiteral("PosA"), true, QStringLiteral("使用量左区间")).DisplayWidth =
-      110;
-  AddField(TFieldKind::Float, QStringLiteral("PosB"), true, QStringLiteral("使用量右区间")).DisplayWidth =
-      110;
-  AddField(TFieldKind::Float, QStringLiteral("Price"), true, QStringLiteral("区间价格")).DisplayWidth = 90;
+  GridDesc().Declare(*this, 0);
   CreateDataSet();
 }
 
 RFarePrice TFarePriceSet::Load(int row) const {
-  RFarePrice p;
-  p.Id = Cell(row, 0).toInt();
-  p.PosA = NullableNumber(Cell(row, 1));
-  p.PosB = NullableNumber(Cell(row, 2));
-  p.Price = NullableNumber(Cell(row, 3));
-  return p;
+  QVector<QVariant> cells;
+  for (int c = 0; c < FieldCount(); ++c) cells.append(Cell(row, c));
+  return GridDesc().FromRow(cells);
 }
 
 void TFarePriceSet::Store(const RFarePrice& p) {
-  Fields(0).SetValue(p.Id);
-  Fields(1).SetValue(NullableNumber(p.PosA));
-  Fields(2).SetValue(NullableNumber(p.PosB));
-  Fields(3).SetValue(NullableNumber(p.Price));
+  const QVector<QVariant> cells = GridDesc().ToRow(p);
+  for (int c = 0; c < cells.size(); ++c) Fields(c).SetValue(cells.at(c));
 }
 
 RFarePrice TFarePriceSet::AsData() {

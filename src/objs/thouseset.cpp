@@ -13,15 +13,7 @@ QString THouseWhere::Condition() {
 
 const TRecordDesc<RHouse>& THouseSet::Desc() {
   static const TRecordDesc<RHouse> d = [] {
-    // clang-format off
-    TRecordDesc<RHouse> d({QStringLiteral("houses"), QStringLiteral("Id"),
-        QStringLiteral("insert into houses(Name, Units, Floors, Constructype, CommunityId, Notes, Id)"
-                       "values(:Name, :Units, :Floors, :Constructype, :CommunityId, :Notes, :Id)"),
-        QStringLiteral("update houses set Name=:Name, Units=:Units, Floors=:Floors,"
-                       " Constructype=:Constructype, CommunityId=:CommunityId, Notes=:Notes"
-                       " where Id=:Id"),
-        QStringLiteral("delete from houses where Id=:Id")});
-    // clang-format on
+    TRecordDesc<RHouse> d("houses");
     d.Key(&RHouse::Id);
     d.Text(&RHouse::Name, "Name", 50, "楼宇名称").Width(90);
     d.Int(&RHouse::Units, "Units", "单元数");

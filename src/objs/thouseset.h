@@ -52,9 +52,6 @@ class THouseSet : public TFilteredSet<THouseSet, RHouse, THouseWhere> {
 
   TField IdFld() { return FieldByName(QStringLiteral("Id")); }
   TField NameFld() { return FieldByName(QStringLiteral("Name")); }
-  TField UnitsFld() { return FieldByName(QStringLiteral("Units")); }
-  TField FloorsFld() { return FieldByName(QStringLiteral("Floors")); }
-  TField ConstructypeFld() { return FieldByName(QStringLiteral("Constructype")); }
   TField CommunityIdFld() { return FieldByName(QStringLiteral("CommunityId")); }
   TField CommunityNameFld() { return FieldByName(QStringLiteral("CommunityName")); }
   TField NotesFld() { return FieldByName(QStringLiteral("Notes")); }

@@ -6,24 +6,10 @@
 
 namespace {
 
+// The meter with its share rooms, as the descriptions below write them.
 const TDocumentStatements& Statements() {
-  static const TDocumentStatements s = [] {
-    TDocumentStatements d;
-    d.MasterTable = QStringLiteral("meters");
-    d.MasterInsert = QStringLiteral(
-        "insert into meters(Code, ItemId, HouseId, CommunityId, UnitNo, RoomId, ShareStyleId, "
-        "Id)values(:Code, "
-        ":ItemId, :HouseId, :CommunityId, :UnitNo, :RoomId, :ShareStyleId, :Id)");
-    d.MasterUpdate = QStringLiteral(
-        "update meters set Code=:Code, ItemId=:ItemId, HouseId=:HouseId, CommunityId=:CommunityId, "
-        "UnitNo=:UnitNo, RoomId=:RoomId, ShareStyleId=:ShareStyleId  where Id=:Id");
-    d.DetailTable = QStringLiteral("metershares");
-    d.LinkColumn = QStringLiteral("MeterId");
-    d.DetailInsert =
-        QStringLiteral("insert into metershares(MeterId, RoomId, Id)values(:MeterId,:RoomId,:Id)");
-    d.DetailUpdate = QStringLiteral("update metershares set MeterId=:MeterId, RoomId=:RoomId where Id=:Id");
-    return d;
-  }();
+  static const TDocumentStatements s =
+      DescribedDocument(TMeterSet::Desc(), TMeterSet::ShareDesc(), QStringLiteral("MeterId"));
   return s;
 }
 
@@ -39,15 +25,6 @@ const QString SharesSql = QStringLiteral(
     "select s.*, r.Name as RoomName, r.BuildArea, r.UseArea, r.UnitNo, h.Name as HouseName, m.Name as "
     "CommunityName  from (((metershares s left join rooms r on r.Id=s.RoomId)  left join houses h on "
     "h.Id=r.HouseId)  left join community m on m.Id=h.CommunityId)  where s.MeterId=:MeterId order by s.Id");
-
-bool IsNullKey(const QVariant& v) {
-  return !v.isValid() || v.isNull();
-}
-
-// A null key and key 0 both mean "none" for a meter's fee item.
-int KeyOrZero(const QVariant& v) {
-  return IsNullKey(v) ? 0 : v.toInt();
-}
 
 // Locks the meter's row for the rest of the transaction (a guarded no-op update), so that a
 // reading saved at the same time on another workstation waits for this write, and answers
@@ -72,18 +49,18 @@ void GuardReadings(const RMeter& r) {
     return;  // gone meanwhile: the update finds no row and the save fails as usual
   const QVariant storedRoom = NullableInt(rs.Fields(0));
   const int storedItem = rs.Fields(1).AsInteger();
-  if (IsNullKey(storedRoom) != IsNullKey(r.RoomId))
+  if (IsNullValue(storedRoom) != IsNullValue(r.RoomId))
     throw EYlError(QStringLiteral("该仪表已有抄表记录,不能在私表和公表之间转换."));
-  if (!IsNullKey(storedRoom) && storedRoom.toInt() != r.RoomId.toInt())
+  if (!IsNullValue(storedRoom) && storedRoom.toInt() != r.RoomId.toInt())
     throw EYlError(QStringLiteral("该仪表已有抄表记录,不能更改所属房间."));
-  if (storedItem != KeyOrZero(r.ItemId))
+  if (storedItem != ValueOr(r.ItemId, 0))
     throw EYlError(QStringLiteral("该仪表已有抄表记录,不能更改仪表类型(费用项目)."));
 }
 
 }  // namespace
 
 QString MeterRefusal(const RMeter& meter, bool roomMeter) {
-  if (roomMeter && IsNullKey(meter.RoomId)) return QStringLiteral("私表必须选择所属房间.");
+  if (roomMeter && IsNullValue(meter.RoomId)) return QStringLiteral("私表必须选择所属房间.");
   return {};
 }
 
@@ -111,9 +88,7 @@ QString TMeterWhere::Condition() {
 
 const TRecordDesc<RMeter>& TMeterSet::Desc() {
   static const TRecordDesc<RMeter> d = [] {
-    const TDocumentStatements& doc = Statements();
-    TRecordDesc<RMeter> d({doc.MasterTable, QStringLiteral("Id"), doc.MasterInsert, doc.MasterUpdate,
-                           QStringLiteral("delete from meters where Id=:Id")});
+    TRecordDesc<RMeter> d("meters");
     d.Key(&RMeter::Id);
     d.Text(&RMeter::Code, "Code", 50, "表号").Width(90);
     d.Int(&RMeter::ItemId, "ItemId").Hidden();
@@ -134,7 +109,7 @@ const TRecordDesc<RMeter>& TMeterSet::Desc() {
 
 const TRecordDesc<RMeterShare>& TMeterSet::ShareDesc() {
   static const TRecordDesc<RMeterShare> d = [] {
-    TRecordDesc<RMeterShare> d;
+    TRecordDesc<RMeterShare> d("metershares");
     d.Key(&RMeterShare::Id);
     d.Int(&RMeterShare::MeterId, "MeterId");
     d.Int(&RMeterShare::RoomId, "RoomId");

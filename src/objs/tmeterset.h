@@ -86,14 +86,10 @@ class TMeterSet : public TFilteredSet<TMeterSet, RMeter, TMeterWhere> {
 
   TField IdFld() { return FieldByName(QStringLiteral("Id")); }
   TField CodeFld() { return FieldByName(QStringLiteral("Code")); }
-  TField ItemIdFld() { return FieldByName(QStringLiteral("ItemId")); }
   TField ItemNameFld() { return FieldByName(QStringLiteral("ItemName")); }
-  TField RoomIdFld() { return FieldByName(QStringLiteral("RoomId")); }
   TField RoomNameFld() { return FieldByName(QStringLiteral("RoomName")); }
-  TField UnitNoFld() { return FieldByName(QStringLiteral("UnitNo")); }
   TField HouseNameFld() { return FieldByName(QStringLiteral("HouseName")); }
   TField CommunityNameFld() { return FieldByName(QStringLiteral("CommunityName")); }
-  TField ShareStyleIdFld() { return FieldByName(QStringLiteral("ShareStyleId")); }
   TField ShareStyleNameFld() { return FieldByName(QStringLiteral("ShareStyleName")); }
 
   // The current row's meter read afresh with its shares (LoadDocument of the row's key); an

@@ -45,18 +45,7 @@ QString TRoomWhere::Condition() {
 
 const TRecordDesc<RRoom>& TRoomSet::Desc() {
   static const TRecordDesc<RRoom> d = [] {
-    // clang-format off
-    TRecordDesc<RRoom> d({QStringLiteral("rooms"), QStringLiteral("Id"),
-        QStringLiteral("insert into rooms(Name, HouseId, UnitNo, FloorNo, Roomtype, Orientation,"
-                       " BuildArea, UseArea, Notes, Id)"
-                       "values(:Name, :HouseId, :UnitNo, :FloorNo, :Roomtype, :Orientation,"
-                       " :BuildArea, :UseArea, :Notes, :Id)"),
-        QStringLiteral("update rooms set Name=:Name, HouseId=:HouseId, UnitNo=:UnitNo, FloorNo=:FloorNo,"
-                       " Roomtype=:Roomtype, Orientation=:Orientation, BuildArea=:BuildArea,"
-                       " UseArea=:UseArea, Notes=:Notes"
-                       " where Id=:Id"),
-        QStringLiteral("delete from rooms where Id=:Id")});
-    // clang-format on
+    TRecordDesc<RRoom> d("rooms");
     d.Key(&RRoom::Id);
     d.Text(&RRoom::Name, "Name", 20, "门牌编号");
     d.Int(&RRoom::HouseId, "HouseId").Hidden();

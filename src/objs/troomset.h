@@ -64,15 +64,8 @@ class TRoomSet : public TFilteredSet<TRoomSet, RRoom, TRoomWhere> {
 
   TField IdFld() { return FieldByName(QStringLiteral("Id")); }
   TField NameFld() { return FieldByName(QStringLiteral("Name")); }
-  TField HouseIdFld() { return FieldByName(QStringLiteral("HouseId")); }
   TField HouseNameFld() { return FieldByName(QStringLiteral("HouseName")); }
   TField CommunityIdFld() { return FieldByName(QStringLiteral("CommunityId")); }
   TField CommunityNameFld() { return FieldByName(QStringLiteral("CommunityName")); }
-  TField UnitNoFld() { return FieldByName(QStringLiteral("UnitNo")); }
-  TField FloorNoFld() { return FieldByName(QStringLiteral("FloorNo")); }
-  TField RoomtypeFld() { return FieldByName(QStringLiteral("Roomtype")); }
-  TField OrientationFld() { return FieldByName(QStringLiteral("Orientation")); }
-  TField BuildAreaFld() { return FieldByName(QStringLiteral("BuildArea")); }
-  TField UseAreaFld() { return FieldByName(QStringLiteral("UseArea")); }
   TField NotesFld() { return FieldByName(QStringLiteral("Notes")); }
 };

@@ -15,18 +15,7 @@ QString TSaleWhere::Condition() {
 
 const TRecordDesc<RSale>& TSaleSet::Desc() {
   static const TRecordDesc<RSale> d = [] {
-    // clang-format off
-    TRecordDesc<RSale> d({QStringLiteral("sales"), QStringLiteral("Id"),
-        QStringLiteral("insert into sales(RoomId, ContNo, ContFund, ContDate, Paykind, IdCode, OwnerName,"
-                       " OwnerTel, OwnerMobile, Memos, Id)"
-                       "values(:RoomId, :ContNo, :ContFund, :ContDate, :Paykind, :IdCode, :OwnerName,"
-                       " :OwnerTel, :OwnerMobile, :Memos, :Id)"),
-        QStringLiteral("update sales set RoomId=:RoomId, ContNo=:ContNo, ContFund=:ContFund,"
-                       " ContDate=:ContDate, Paykind=:Paykind, IdCode=:IdCode, OwnerName=:OwnerName,"
-                       " OwnerTel=:OwnerTel, OwnerMobile=:OwnerMobile, Memos=:Memos"
-                       " where Id=:Id"),
-        QStringLiteral("delete from sales where Id=:Id")});
-    // clang-format on
+    TRecordDesc<RSale> d("sales");
     d.Key(&RSale::Id);
     d.Int(&RSale::RoomId, "RoomId2").Hidden().BindAs("RoomId");
     AddRoomLine(d,

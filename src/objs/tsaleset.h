@@ -60,5 +60,4 @@ class TSaleSet : public TFilteredSet<TSaleSet, RSale, TSaleWhere, TQuerySet> {
   static const TRecordDesc<RSale>& Desc();
 
   TField IdFld() { return FieldByName(QStringLiteral("Id")); }
-  TField RoomIdFld() { return FieldByName(QStringLiteral("RoomId2")); }
 };

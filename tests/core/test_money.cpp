@@ -159,6 +159,52 @@ TEST(MoneySplit, EveryPartWithinAUnitOfItsExactShare) {
   }
 }
 
+TEST(Cents, BuiltFromADoubleOnlyThroughTheRounding) {
+  struct TCase {
+    double Value;
+    qint64 Cents;
+  } const cases[] = {{1.005, 101}, {2.675, 268}, {-1.005, -101}, {0.1 + 0.2, 30}, {-0.001, 0}};
+  for (const TCase& c : cases) {
+    const TCents a = TCents::FromDouble(c.Value);
+    EXPECT_EQ(a.Cents(), c.Cents) << c.Value;
+    EXPECT_EQ(a.Cents(), MoneyCents(c.Value)) << c.Value;
+    EXPECT_EQ(a.ToDouble(), RoundMoney(c.Value)) << c.Value;
+  }
+  TCents assigned;
+  assigned = 80.845;
+  EXPECT_EQ(assigned.Cents(), 8085);
+  EXPECT_FALSE(std::signbit(TCents::FromDouble(-0.001).ToDouble())) << "no negative zero";
+}
+
+TEST(Cents, NullIsNoAmountAndCountsZeroInSums) {
+  const TCents none;
+  EXPECT_TRUE(none.IsNull());
+  EXPECT_FALSE(none.ToVariant().isValid()) << "binds SQL null";
+  EXPECT_NE(none, TCents::FromCents(0)) << "null is not zero";
+  EXPECT_TRUE(TCents::FromVariant(QVariant()).IsNull());
+  EXPECT_EQ(TCents::FromVariant(QVariant(12.345)).Cents(), 1235);
+
+  const TCents sum = none + TCents::FromCents(250);
+  EXPECT_FALSE(sum.IsNull());
+  EXPECT_EQ(sum.Cents(), 250);
+  EXPECT_EQ((TCents::FromCents(250) - none).Cents(), 250);
+}
+
+TEST(Cents, SumsAndComparisonsAreExact) {
+  // Ten times 0.10 in doubles is not 1.00; in cents it is.
+  TCents total = TCents::FromCents(0);
+  double binary = 0;
+  for (int i = 0; i < 10; ++i) {
+    total += TCents::FromDouble(0.1);
+    binary += 0.1;
+  }
+  EXPECT_NE(binary, 1.0);
+  EXPECT_EQ(total, TCents::FromDouble(1.0));
+  EXPECT_LT(TCents::FromDouble(0.29), TCents::FromDouble(0.3));
+  EXPECT_GE(TCents::FromDouble(0.3), TCents::FromDouble(0.1 + 0.2));
+  EXPECT_EQ((TCents::FromDouble(100) - TCents::FromDouble(0.01)).ToDouble(), 99.99);
+}
+
 TEST(MoneySplit, AmountsSplitInCents) {
   // 86.41 over three equal parts: 28.80 each and one cent left for the first.
   EXPECT_EQ(SplitMoney(86.41, {1, 1, 1}), QVector<double>({28.81, 28.80, 28.80}));

@@ -235,4 +235,67 @@ TEST_P(RecordDescTest, DocumentBindingSavesMasterAndLinesFromTheirDescriptions) 
   EXPECT_EQ(Value("select Price from fareprices where Id=2").toDouble(), 3.5);
 }
 
+// A record over table community whose address is written by the first save only and whose
+// later writes are guarded by a condition on the stored address.
+struct RGuarded {
+  int Id = 0;
+  QString Name;
+  QString Addr;
+  QString Notes;
+};
+
+const TRecordDesc<RGuarded>& GuardedDesc() {
+  static const TRecordDesc<RGuarded> d = [] {
+    TRecordDesc<RGuarded> d("community");
+    d.Key(&RGuarded::Id);
+    d.Text(&RGuarded::Name, "Name", 30);
+    d.Text(&RGuarded::Addr, "Addr", 50).Insert();
+    d.Text(&RGuarded::Notes, "Notes", 50);
+    d.Guard("Addr=:Owner");
+    return d;
+  }();
+  return d;
+}
+
+TEST(RecordDesc, GeneratedStatementsBindEveryStoredColumnOnce) {
+  const TTableStatements& s = GuardedDesc().Statements();
+  EXPECT_EQ(&s, &GuardedDesc().Statements()) << "made once";
+  for (const char* column : {"[Name]", "[Addr]", "[Notes]", "[Id]"})
+    EXPECT_TRUE(s.InsertSql.contains(QString::fromLatin1(column))) << column;
+  EXPECT_FALSE(s.UpdateSql.contains("[Addr]=")) << "the first save alone writes the address";
+  EXPECT_TRUE(s.UpdateSql.endsWith("where [Id]=:Id and (Addr=:Owner)")) << s.UpdateSql.toStdString();
+  EXPECT_TRUE(s.DeleteSql.endsWith("where [Id]=:Id and (Addr=:Owner)")) << s.DeleteSql.toStdString();
+
+  RGuarded r{0, "n", "a", "x"};
+  QStringList insert, update;
+  for (const TDBParameter& p : GuardedDesc().Params(r)) insert << p.Name;
+  for (const TDBParameter& p : GuardedDesc().UpdateParams(r)) update << p.Name;
+  EXPECT_EQ(insert, QStringList({"Name", "Addr", "Notes"}));
+  EXPECT_EQ(update, QStringList({"Name", "Notes"}));
+}
+
+// The guard decides: an update or delete whose condition fails touches nothing and reports false;
+// the insert-only column keeps its first value through later saves.
+TEST_P(RecordDescTest, GuardedWritesOnTheGeneratedStatements) {
+  const TRecordDesc<RGuarded>& d = GuardedDesc();
+  RGuarded r{0, QStringLiteral("金桂苑"), QStringLiteral("甲"), QStringLiteral("备注")};
+  ASSERT_TRUE(d.Save(r));
+  ASSERT_GT(r.Id, 0);
+  const QString where = QStringLiteral(" from community where Id=%1").arg(r.Id);
+  EXPECT_EQ(Value("select Addr" + where).toString(), QStringLiteral("甲"));
+
+  r.Name = QStringLiteral("新名");
+  r.Addr = QStringLiteral("乙");
+  EXPECT_FALSE(d.Save(r, {MakeParam("Owner", QStringLiteral("乙"))})) << "the guard fails";
+  EXPECT_EQ(Value("select Name" + where).toString(), QStringLiteral("金桂苑"));
+  EXPECT_TRUE(d.Save(r, {MakeParam("Owner", QStringLiteral("甲"))}));
+  EXPECT_EQ(Value("select Name" + where).toString(), QStringLiteral("新名"));
+  EXPECT_EQ(Value("select Addr" + where).toString(), QStringLiteral("甲")) << "not written by an update";
+
+  EXPECT_FALSE(d.Delete(r.Id, {MakeParam("Owner", QStringLiteral("乙"))}));
+  EXPECT_TRUE(Value("select Id" + where).isValid());
+  EXPECT_TRUE(d.Delete(r.Id, {MakeParam("Owner", QStringLiteral("甲"))}));
+  EXPECT_FALSE(Value("select Id" + where).isValid());
+}
+
 }  // namespace
