@@ -498,3 +498,28 @@ bool TFareBill::LatestId(int& id) {
   id = ::LatestId(QStringLiteral("farebill"));
   return id >= 1;
 }
+
+QString TFareBill::DefaultTitle(const QDate& periodStart, const QString& itemName) {
+  return PeriodText(periodStart) + itemName;
+}
+
+QDate TFareBill::NextUnbilledPeriod(int fareId, const QVariant& communityId, const QVariant& houseId) {
+  QString sql = QStringLiteral(
+      "select max(d.Posdate2) from ((faredls d inner join farebill b on b.Id=d.MastId) left join rooms r on "
+      "r.Id=d.RoomId) left join houses h on h.Id=r.HouseId where b.FareId=:FareId");
+  TDBParameters params{MakeParam(QStringLiteral("FareId"), fareId)};
+  if (communityId.isValid() && !communityId.isNull()) {
+    sql += QStringLiteral(" and h.CommunityId=:CommunityId");
+    params.append(MakeParam(QStringLiteral("CommunityId"), communityId.toInt()));
+  }
+  if (houseId.isValid() && !houseId.isNull()) {
+    sql += QStringLiteral(" and r.HouseId=:HouseId");
+    params.append(MakeParam(QStringLiteral("HouseId"), houseId.toInt()));
+  }
+  TRecordSet& rs = SharedRecordSet();
+  const QDate today = BusinessToday();
+  if (rs.Open(sql, params) < 1 || rs.Fields(0).IsNull()) return QDate(today.year(), today.month(), 1);
+  const QDate next = TDataTable::ToDateTime(rs.Cell(0, 0)).date().addDays(1);
+  const QDate first(next.year(), next.month(), 1);
+  return next.day() == 1 ? first : first.addMonths(1);
+}

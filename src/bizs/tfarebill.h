@@ -34,6 +34,14 @@ class TFareBill : public QObject {
   static QString BilledPeriodRefusal(const RFareItem& item, const QDate& periodStart, const QSet<int>& rooms);
   // "2027年01月" of the month that starts on periodStart.
   static QString PeriodText(const QDate& periodStart);
+  // The month the generation offers for the fee item and the rooms of the community and building
+  // (null: all): the first month after the latest period billed for any of them, this month when
+  // none was billed. A latest period that ends inside a month makes the offer the month after.
+  static QDate NextUnbilledPeriod(int fareId, const QVariant& communityId, const QVariant& houseId);
+  // The title a bill made in the program gets: "2026年12月物业管理费".
+  static QString DefaultTitle(const QDate& periodStart, const QString& itemName);
+  // The bill's title as typed; stored with the next save.
+  void SetTitle(const QString& title) { m_master.Title = title; }
   // Appends a line for the room, starting after its latest period: stored, or on screen.
   void AddRoomLine(const RRoom& room);
 

@@ -30,14 +30,14 @@ const QString Sql =
         "Dwellman, l.Linktel as Dwelltel, c.Bizdate as Paydate, w.dlId as FaredlId, 0 as PosId, 0 as "
         "PoshareId, m.Name as FareName, m.Periods as FarePeriod, m.Finerate, w.Price, 0 as UsePos, w.Fund as "
         "Farefund, w.Posdate1, w.Posdate2, w.Payline, b.Billman, case when e.dlId is null then null else "
-        "coalesce(e.Finefund, 0) end as Finefund, e.Finefund as FinefundCalc FROM "
+        "coalesce(e.Finefund, 0) end as Finefund, e.Finefund as FinefundCalc, r.Id as RoomId FROM "
         "((((((((faredls AS w left join receiptdls e on e.FaredlId=w.dlId and e.FaredlId>0)  left join "
         "receipt c on c.Id=e.MastId)  left join farebill b on b.Id=w.MastId)  left join fareitems m on "
         "m.Id=b.FareId)  left join rooms r on r.Id=w.RoomId)  left join houses h on h.Id=r.HouseId)  left "
         "join community u on u.Id=h.CommunityId)  %1) %where1  union all  select r.Name, r.UnitNo, h.Name, "
         "u.Name, l.Name, l.Linktel, c.Bizdate,  0, p.Id as PosId, 0, m.Name, m.Periods, m.Finerate, "
         "p.Price, p.UsePos, p.Fund, null, p.ReadTime, p.Payline, p.Readman, case when e.dlId is null then "
-        "null else coalesce(e.Finefund, 0) end, e.Finefund  from "
+        "null else coalesce(e.Finefund, 0) end, e.Finefund, r.Id  from "
         "((((((((meterpos p left join meters t on t.Id=p.MeterId)  left join receiptdls e on e.PosId=p.Id "
         "and e.PosId>0)  left join receipt c on c.Id=e.MastId)  left join fareitems m on m.Id=t.ItemId)  "
         "left join rooms r on r.Id=t.RoomId)  left join houses h on h.Id=r.HouseId)  left join community u "
@@ -45,7 +45,7 @@ const QString Sql =
         "r.UnitNo, h.Name, u.Name, l.Name, l.Linktel, c.Bizdate,  0, 0, p.Id, m.Name+'分摊', m.Periods, "
         "m.Finerate, o.Price, p.QtyShare, p.FundShare, null, o.ReadTime, o.Payline, o.Readman, case when "
         "e.dlId is null then null else coalesce(e.Finefund, 0) end, "
-        "e.Finefund  from (((((((((meterposhare p left join receiptdls e on e.PoshareId=p.Id and "
+        "e.Finefund, r.Id  from (((((((((meterposhare p left join receiptdls e on e.PoshareId=p.Id and "
         "e.PoshareId>0)  left join receipt c on c.Id=e.MastId)  left join meterpos o on o.Id=p.PosId)  left "
         "join meters t on t.Id=o.MeterId)  left join fareitems m on m.Id=t.ItemId)  left join rooms r on "
         "r.Id=p.RoomId)  left join houses h on h.Id=r.HouseId)  left join community u on u.Id=h.CommunityId) "
@@ -119,6 +119,8 @@ TFareQuery::TFareQuery(QObject* owner) : TQuerySet(owner), m_where(new TFareWher
   AddField(TFieldKind::Integer, "PosId", -1, false, QString());
   AddField(TFieldKind::Integer, "PoshareId", -1, false, QString());
   AddField(TFieldKind::DateTime, "Paydate", -1, true, QStringLiteral("收款日期"));
+  // The charge's room, for the papers that go to each room (payment notices).
+  AddField(TFieldKind::Integer, "RoomId", -1, false, QString());
 }
 
 QString TFareQuery::Statement(TDBParameters* params) {

@@ -22,14 +22,18 @@ void SetRow(TDataTable& table, const QList<QPair<const char*, QVariant>>& values
   table.Post();
 }
 
-// The room as one text: community, building, unit and door ("金桂苑1栋2单元301").
 QString RoomText(const RReceipt& r) {
-  bool digits = !r.UnitNo.isEmpty();
-  for (QChar c : r.UnitNo) digits = digits && c.isDigit();
-  return r.CommunityName + r.HouseName + (digits ? r.UnitNo + QStringLiteral("单元") : r.UnitNo) + r.RoomNo;
+  return Papers::RoomText(r.CommunityName, r.HouseName, r.UnitNo, r.RoomNo);
 }
 
 }  // namespace
+
+QString RoomText(const QString& community, const QString& house, const QString& unitNo,
+                 const QString& roomNo) {
+  bool digits = !unitNo.isEmpty();
+  for (QChar c : unitNo) digits = digits && c.isDigit();
+  return community + house + (digits ? unitNo + QStringLiteral("单元") : unitNo) + roomNo;
+}
 
 QString PeriodText(const QVariant& posdate1, const QVariant& posdate2) {
   const QDate from = DateOf(posdate1);
@@ -156,6 +160,22 @@ TRepTemplate TReceiptPaper::Layout() {
       "<tr><td colspan=\"5\">收款单位(盖章): [u_Company]　地址: [u_Address]　电话: "
       "[u_Tel]</td></tr></table>\n"
       "</body></html>\n");
+  return t;
+}
+
+TRepTemplate TReceiptPaper::ContinuousLayout() {
+  TRepTemplate t = Layout();
+  t.Page.Paper = QStringLiteral("241x140");
+  t.Page.Landscape = false;
+  t.Page.MarginLeft = 14;
+  t.Page.MarginRight = 14;
+  t.Page.MarginTop = 7;
+  t.Page.MarginBottom = 5;
+  // The parts are named on the line of the office's address, so twenty charges still fit.
+  const QString last = QStringLiteral("[u_Tel]</td></tr></table>");
+  Q_ASSERT(t.Body.contains(last));
+  t.Body.replace(
+      last, QStringLiteral("[u_Tel]　　第一联 存根 / 第二联 交款人收执 / 第三联 记账</td></tr></table>"));
   return t;
 }
 

@@ -20,6 +20,11 @@ namespace Papers {
 // span as "2026-10-01至2026-12-31", a reading or a share by its reading day ("抄表 2026-12-05").
 QString PeriodText(const QVariant& posdate1, const QVariant& posdate2);
 
+// The room as one text: community, building, unit and door ("金桂苑1栋2单元301"); a unit given as
+// a bare number gets "单元".
+QString RoomText(const QString& community, const QString& house, const QString& unitNo,
+                 const QString& roomNo);
+
 // The receipt slip: d0 one row of the receipt's texts and amounts, d1 its charges.
 class TReceiptPaper {
  public:
@@ -36,6 +41,11 @@ class TReceiptPaper {
   // figures and capitals, tendered and change, payment method, cashier and a signature line.
   // Up to 20 charges fit on one slip.
   static TRepTemplate Layout();
+  // The same slip on the 241 by 140 mm continuous three-part form of dot-matrix printers, with a
+  // wider margin on the side the parts are named on.
+  static TRepTemplate ContinuousLayout();
+  // The layout of the receipt form chosen in the settings: 0 the slip, 1 the continuous form.
+  static TRepTemplate LayoutOfForm(int form) { return form == 1 ? ContinuousLayout() : Layout(); }
 
  private:
   TYlClientDataSet m_header;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "bizs/documentrules.h"
+#include "bizs/treceiptdeletions.h"
 #include "bizs/treceiptdlset.h"
 #include "data/eylerror.h"
 #include "data/recordconventions.h"
@@ -324,8 +325,12 @@ bool TReceiptBill::Delete(int id, QString* message) {
   if (!CurrentOperator().Permits(Rights::DeleteReceipt, &msg)) return false;
   const QString login = CurrentOperator().LoginId;
   try {
-    // Lines and receipt go together, under the maker's guard.
-    if (DeleteDocument(Statements(), id, {}, OwnerParams(login))) return true;
+    // Lines and receipt go together, under the maker's guard; the copy kept for the day-end
+    // report is written first, in the same transaction.
+    const auto keepCopy = [id, &login] {
+      TReceiptDeletions::Record(TheDatabase(), id, login, login, BusinessNow());
+    };
+    if (DeleteDocument(Statements(), id, keepCopy, OwnerParams(login))) return true;
   } catch (const EYlError& e) {
     msg = e.Message();
     return false;

@@ -121,6 +121,23 @@ const TUpgradeStep Steps[] = {
        if (TPickListSet::ReadItems(TPickListSet::PayMethod).isEmpty())
          TPickListSet::WriteItems(TPickListSet::PayMethod, TPickListSet::DefaultPayMethods());
      }},
+    {6, "deleted receipts kept for the day-end report",
+     [](TDatabase& db) {
+       // A copy of each receipt as it was when it was deleted, written in the delete's transaction,
+       // so that the day-end report lists what was collected and then taken back. Amounts are
+       // whole cents; the key is the database's own (a deleted receipt's key may be given again).
+       const bool pg = db.Engine() == TSqlEngine::PostgreSQL;
+       const QString cents = pg ? QStringLiteral("bigint") : QStringLiteral("integer");
+       auto kind = [&db](const char* k) { return TCatalog::ColumnDdl(QString::fromLatin1(k), db.Engine()); };
+       // Our own column names and types only.
+       db.Execute(
+           QStringLiteral("create table if not exists receiptdel (Id %1, ReceiptId %2, Code %3, RoomId %2, "
+                          "Bizdate %4, Farefund %5, Finefund %5, Disfund %5, Received %5, Paykind %6, "
+                          "Billman %7, BillTime %4, Deleteman %7, DeleteTime %4)")
+               .arg(kind("A"), kind("I"), kind("T30"), kind("D"), cents, kind("T50"), kind("T30")));
+       db.Execute(
+           QStringLiteral("create index if not exists ix_receiptdel_deletetime on receiptdel (DeleteTime)"));
+     }},
 };
 
 void EnsureVersionTable(TDatabase& db) {

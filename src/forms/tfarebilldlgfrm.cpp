@@ -5,8 +5,12 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 
+#include "bizs/tfarebill.h"
+#include "data/tclock.h"
 #include "framework/tylcombobox.h"
+#include "framework/tyldatetimepicker.h"
 #include "objs/tfareitemset.h"
 #include "office/toperator.h"
 #include "uis/tcombobox.h"
@@ -59,10 +63,44 @@ TFareBillDlgFrm::TFareBillDlgFrm(QWidget* parent) : TADlgFrm(parent) {
   form->addRow(QStringLiteral("楼幢:"), edtHouse1);
   form->addRow(QStringLiteral("楼层:"), floorRow);
   form->addRow(QString(), edtCheckinIf1);
+  edtPeriod1 = new TylDateTimePicker(this, false);
+  edtPeriod1->setObjectName(QStringLiteral("edtPeriod1"));
+  edtTitle1 = new QLineEdit(this);
+  edtTitle1->setObjectName(QStringLiteral("edtTitle1"));
+  edtTitle1->setMaxLength(50);
+  form->addRow(QStringLiteral("收费月份:"), edtPeriod1);
+  form->addRow(QStringLiteral("标题:"), edtTitle1);
+  connect(edtFare1, &QComboBox::currentIndexChanged, this, [this] { OfferPeriod(); });
+  connect(edtCommunity1, &TComboBox::Changed, this, [this] { OfferPeriod(); });
+  connect(edtHouse1, &TComboBox::Changed, this, [this] { OfferPeriod(); });
+  connect(edtPeriod1, &TylDateTimePicker::Changed, this, [this] { OfferTitle(); });
+  connect(edtTitle1, &QLineEdit::textEdited, this, [this] { m_titleTyped = true; });
+  OfferPeriod();
   setTabOrder(edtFare1, edtCommunity1);
   setTabOrder(edtCommunity1, edtHouse1);
   setTabOrder(edtHouse1, edtFloorNo1);
   setTabOrder(edtFloorNo1, edtCheckinIf1);
+  setTabOrder(edtCheckinIf1, edtPeriod1);
+  setTabOrder(edtPeriod1, edtTitle1);
+}
+
+void TFareBillDlgFrm::OfferPeriod() {
+  const int i = edtFare1->currentIndex();
+  const QDate today = BusinessToday();
+  const QDate month = i < 0
+                          ? QDate(today.year(), today.month(), 1)
+                          : TFareBill::NextUnbilledPeriod(edtFare1->itemData(i).toInt(),
+                                                          edtCommunity1->CommunityId(), edtHouse1->HouseId());
+  edtPeriod1->SetAsDate(month);
+  OfferTitle();
+}
+
+void TFareBillDlgFrm::OfferTitle() {
+  if (m_titleTyped) return;
+  const int i = edtFare1->currentIndex();
+  const QDate day = edtPeriod1->AsDate();
+  edtTitle1->setText(
+      i < 0 ? QString() : TFareBill::DefaultTitle(QDate(day.year(), day.month(), 1), edtFare1->itemText(i)));
 }
 
 bool TFareBillDlgFrm::OkQuery() {
@@ -85,6 +123,10 @@ bool TFareBillDlgFrm::OkQuery() {
   h.BillTime = QDateTime::currentDateTime();
   h.FloorFrom = edtFloorNo1->CountValue();
   h.CheckinOnly = edtCheckinIf1->isChecked() ? QVariant(true) : QVariant();
+  const QDate day = edtPeriod1->AsDate();
+  h.Period = QDateTime(QDate(day.year(), day.month(), 1), QTime(0, 0));
+  h.Title = edtTitle1->text().trimmed();
+  if (h.Title.isEmpty() && i >= 0) h.Title = TFareBill::DefaultTitle(day, h.FareName);
   m_header = h;
   return true;
 }

@@ -4,10 +4,12 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 
 #include "bizs/farelinerule.h"
+#include "bizs/tbillpaper.h"
 #include "bizs/tfarebill.h"
 #include "bizs/tfarebillset.h"
 #include "data/formats.h"
@@ -98,6 +100,18 @@ TFareBillFrm::TFareBillFrm(QWidget* parent) : TWinFrm(parent), m_bill(new TFareB
   lblFare1 = AddPair(header, this, QStringLiteral("费用名称:"), "lblFare1");
   lblKind1 = AddPair(header, this, QStringLiteral("计费方式:"), "lblKind1");
   lblPeriods1 = AddPair(header, this, QStringLiteral("收费周期:"), "lblPeriods1");
+  header->addWidget(new QLabel(QStringLiteral("标题:"), this));
+  edtTitle1 = new QLineEdit(this);
+  edtTitle1->setObjectName(QStringLiteral("edtTitle1"));
+  edtTitle1->setMaxLength(50);
+  edtTitle1->setMinimumWidth(200);
+  header->addWidget(edtTitle1);
+  // A changed title is the bill's own, stored with the next save.
+  connect(edtTitle1, &QLineEdit::textEdited, this, [this](const QString& text) {
+    m_bill->SetTitle(text);
+    lblTitle1->setText(text);
+    LinesChanged();
+  });
   header->addStretch();
   btnAddline1 = new QPushButton(QStringLiteral("添加"), this);
   btnAddline1->setObjectName(QStringLiteral("btnAddline1"));
@@ -162,6 +176,7 @@ void TFareBillFrm::SetState(TState state) {
   tbSave1->setEnabled(in({New, Modified}));
   tbCancel1->setEnabled(in({New, Modified}));
   DBGrid1->SetReadOnly(in({Audited, Empty}));
+  edtTitle1->setReadOnly(in({Audited, Empty}));
   if (!DBGrid1->ReadOnly()) DBGrid1->setEditTriggers(QAbstractItemView::AllEditTriggers);
   tbCheck1->setText(m_bill->Master().CheckTime.isNull() || !m_bill->Master().CheckTime.isValid()
                         ? QStringLiteral("审核")
@@ -176,6 +191,7 @@ void TFareBillFrm::StoredState() {
 void TFareBillFrm::ShowMaster() {
   const RFare& m = m_bill->Master();
   lblTitle1->setText(m.Title);
+  edtTitle1->setText(m.Title);
   lblHouse1->setText(m.CommunityName + m.HouseName);
   lblFare1->setText(m.FareName);
   lblKind1->setText(m.FarekindName);
@@ -307,7 +323,9 @@ void TFareBillFrm::PrintClick() {
   TFareBillSet header;
   header.Where()->SetValue(QStringLiteral("Id"), m_bill->Master().Id);
   if (header.Open() < 0) return;
-  PrintReport({&header, m_bill->Details()}, ReportGroup::Bill, this);
+  Papers::TBillPaper paper(m_bill->Master(), m_bill->Details()->AsDatas());
+  const TRepTemplate layout = Papers::TBillPaper::Layout();
+  PrintReport({&header, m_bill->Details(), paper.Summary()}, ReportGroup::Bill, this, &layout);
 }
 
 void TFareBillFrm::AddLineClick() {

@@ -5,6 +5,7 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class TBillGrid;
 class TFareBill;
@@ -57,6 +58,7 @@ class TFareBillFrm : public TWinFrm {
   QPushButton* btnDeline1;
   TBillGrid* DBGrid1;
   QLabel* lblTitle1;
+  QLineEdit* edtTitle1;  // the bill's title, editable while the bill may be changed
   QLabel* lblHouse1;
   QLabel* lblFare1;
   QLabel* lblKind1;

@@ -5,13 +5,19 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "bizs/tfarequery.h"
+#include "bizs/tnoticepaper.h"
+#include "data/messageservice.h"
 #include "data/tbackgroundread.h"
+#include "data/tclock.h"
 #include "data/trecordset.h"
+#include "framework/printpaperrun.h"
 #include "framework/printreport.h"
 #include "framework/screenkeys.h"
 #include "framework/tmall.h"
@@ -78,6 +84,12 @@ TFareQueryFrm::TFareQueryFrm(TMode mode, QWidget* parent)
     return b;
   };
   tbPrint1 = tool(QStringLiteral("打印"));
+  if (!query) {
+    tbNotice1 = tool(QStringLiteral("通知单(本户)"));
+    tbNotice1->setToolTip(QStringLiteral("打印当前行所在房间的缴费通知单"));
+    tbNoticeAll1 = tool(QStringLiteral("通知单(全部)"));
+    tbNoticeAll1->setToolTip(QStringLiteral("为列表中的每个房间各打印一页缴费通知单"));
+  }
   tbExport1 = tool(QStringLiteral("导出"));
   tbClose1 = tool(QStringLiteral(" 退出 "));
   root->addWidget(bar);
@@ -98,6 +110,10 @@ TFareQueryFrm::TFareQueryFrm(TMode mode, QWidget* parent)
   DBGrid1->AddFooterSum(QStringLiteral("Farefund"));
   DBGrid1->AddFooterSum(QStringLiteral("FinefundCalc"));
   connect(tbPrint1, &QToolButton::clicked, this, [this] { Print(); });
+  if (!query) {
+    connect(tbNotice1, &QToolButton::clicked, this, [this] { PrintNotices(false); });
+    connect(tbNoticeAll1, &QToolButton::clicked, this, [this] { PrintNotices(true); });
+  }
   connect(tbExport1, &QToolButton::clicked, this, [this] { DBGrid1->ExportClick(); });
   connect(tbClose1, &QToolButton::clicked, this, &QWidget::close);
   connect(btnFind1, &QPushButton::clicked, this, [this] { Find(); });
@@ -180,6 +196,12 @@ void TFareQueryFrm::BuildNotice(QWidget* panel) {
   PlaceCell(grid, 1, 0, QStringLiteral("所在小区"), edtCommunity21);
   PlaceCell(grid, 1, 1, QStringLiteral("所在楼宇"), edtHouse21);
   PlaceCell(grid, 1, 2, QStringLiteral("房号/住户"), edtRoomDwell21);
+  edtNoticeDate1 = new TylDateTimePicker(panel, false);
+  edtNoticeDate1->setObjectName(QStringLiteral("edtNoticeDate1"));
+  edtDueBy1 = new TylDateTimePicker(panel, false);
+  edtDueBy1->setObjectName(QStringLiteral("edtDueBy1"));
+  PlaceCell(grid, 2, 0, QStringLiteral("通知日期"), edtNoticeDate1);
+  PlaceCell(grid, 2, 1, QStringLiteral("缴费截止"), edtDueBy1);
   btnFind1 = new QPushButton(QStringLiteral("查找"), panel);
   btnClear1 = new QPushButton(QStringLiteral("重置"), panel);
   grid->addWidget(btnFind1, 0, 8);
@@ -219,6 +241,8 @@ void TFareQueryFrm::Reset() {
     edtCommunity21->setCurrentIndex(-1);
     edtHouse21->setCurrentIndex(-1);
     edtRoomDwell21->clear();
+    edtNoticeDate1->SetAsDate(BusinessToday());
+    edtDueBy1->SetAsDate(BusinessToday().addDays(15));
   }
 }
 
@@ -258,4 +282,50 @@ void TFareQueryFrm::Find() {
 void TFareQueryFrm::Print() {
   PrintReport({m_query, m_query->Where()},
               m_mode == TMode::Query ? ReportGroup::FareQuery : ReportGroup::PaymentNotice, this);
+}
+
+QList<int> TFareQueryFrm::NoticeRooms(bool all) {
+  QList<int> rooms;
+  if (!m_query->Active() || m_query->IsEmpty()) return rooms;
+  const int column = m_query->FieldIndex(QStringLiteral("RoomId"));
+  if (!all) {
+    const int room = m_query->Cell(qMax(0, m_query->RecNo()), column).toInt();
+    if (room > 0) rooms.append(room);
+    return rooms;
+  }
+  QSet<int> seen;
+  for (int r = 0; r < m_query->RecordCount(); ++r) {
+    const int room = m_query->Cell(r, column).toInt();
+    if (room > 0 && !seen.contains(room)) {
+      seen.insert(room);
+      rooms.append(room);
+    }
+  }
+  return rooms;
+}
+
+void TFareQueryFrm::PrintNotices(bool all) {
+  const QList<int> rooms = NoticeRooms(all);
+  if (rooms.isEmpty()) {
+    ShowInfo(QStringLiteral("请先查找要通知的房间."));
+    return;
+  }
+  const QDate day = edtNoticeDate1->AsDate();
+  const QDate dueBy = edtDueBy1->AsDate();
+  const Papers::TNoticeBook book(rooms, day);
+  if (book.Failed()) return;
+  if (book.Count() == 0) {
+    ShowInfo(QStringLiteral("所选房间没有未缴的费用."));
+    return;
+  }
+  std::vector<std::unique_ptr<Papers::TNoticePaper>> papers;
+  papers.reserve(book.Count());
+  for (int i = 0; i < book.Count(); ++i)
+    papers.push_back(std::make_unique<Papers::TNoticePaper>(book.At(i), day, dueBy));
+  PrintPaperRun(
+      book.Count(),
+      [&papers](int i) {
+        return QList<TDataTable*>{papers[i]->Header(), papers[i]->Lines()};
+      },
+      ReportGroup::NoticePaper, Papers::TNoticePaper::Layout(), QStringLiteral("缴费通知单"), this);
 }

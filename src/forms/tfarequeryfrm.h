@@ -35,6 +35,11 @@ class TFareQueryFrm : public TWinFrm {
   void Reset();
   void ToggleMore();
   void Print();
+  // The rooms that get a payment notice: the room of the current row, or every room of the rows
+  // listed, each once, in the order listed.
+  QList<int> NoticeRooms(bool all);
+  // Prints the payment notices (one page per room) of those rooms, dated and due as chosen.
+  void PrintNotices(bool all);
 
   // Fee query
   TComboBox* edtCommunity1 = nullptr;
@@ -59,6 +64,10 @@ class TFareQueryFrm : public TWinFrm {
   TComboBox* edtCommunity21 = nullptr;
   TComboBox* edtHouse21 = nullptr;
   TylEdit* edtRoomDwell21 = nullptr;
+  TylDateTimePicker* edtNoticeDate1 = nullptr;  // the notice's day: late fees are computed to it
+  TylDateTimePicker* edtDueBy1 = nullptr;       // the date to pay by printed on the notice
+  QToolButton* tbNotice1 = nullptr;             // the notice of the current row's room
+  QToolButton* tbNoticeAll1 = nullptr;          // the notices of every room listed
 
   QPushButton* btnFind1 = nullptr;
   QPushButton* btnClear1 = nullptr;

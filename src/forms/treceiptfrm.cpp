@@ -1,6 +1,7 @@
 #include "forms/treceiptfrm.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCompleter>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -212,6 +213,12 @@ void TReceiptFrm::BuildCollect() {
   sums->addWidget(new QLabel(QStringLiteral("备注:"), this), 2, 2);
   sums->addWidget(edtNote1, 2, 3, 1, 3);
   sums->addWidget(chkPrintAtOnce1, 3, 1, 1, 3);
+  cboReceiptForm1 = new QComboBox(this);
+  cboReceiptForm1->setObjectName(QStringLiteral("cboReceiptForm1"));
+  cboReceiptForm1->addItems({QStringLiteral("收据(半张A4)"), QStringLiteral("241mm三联连续纸")});
+  cboReceiptForm1->setCurrentIndex(KeyValues().ReceiptContinuousForm() ? 1 : 0);
+  sums->addWidget(new QLabel(QStringLiteral("收据格式:"), this), 3, 4);
+  sums->addWidget(cboReceiptForm1, 3, 5);
   root->addLayout(sums);
 
   auto* buttons = new QHBoxLayout;
@@ -243,6 +250,8 @@ void TReceiptFrm::BuildCollect() {
   // Enter belongs to the fields; no button is pressed by it behind their back.
   for (QPushButton* b : {Button1, Button2, Button3, Button6}) b->setAutoDefault(false);
   connect(chkPrintAtOnce1, &QCheckBox::toggled, this, [](bool on) { KeyValues().SetReceiptPrintAtOnce(on); });
+  connect(cboReceiptForm1, &QComboBox::currentIndexChanged, this,
+          [](int index) { KeyValues().SetReceiptContinuousForm(index == 1); });
   Button3->setEnabled(CurrentOperator().DiscountCap(100) > 0);
   if (!Button3->isEnabled()) Button3->setToolTip(QStringLiteral("您没有优惠权限"));
   LoadFinder();
@@ -567,7 +576,8 @@ void TReceiptFrm::PrintReceipt(int id, bool reprint, QWidget* parent, bool atOnc
     return;
   }
   Papers::TReceiptPaper paper(r, reprint);
-  const TRepTemplate layout = Papers::TReceiptPaper::Layout();
+  const TRepTemplate layout =
+      Papers::TReceiptPaper::LayoutOfForm(KeyValues().ReceiptContinuousForm() ? 1 : 0);
   if (reprint)
     PrintReport({paper.Header(), paper.Lines()}, ReportGroup::Receipt, parent, &layout);
   else

@@ -7,6 +7,7 @@
 #include "objs/troomfinder.h"
 
 class QCheckBox;
+class QComboBox;
 class QCompleter;
 class QLabel;
 class QPushButton;
@@ -58,6 +59,7 @@ class TReceiptFrm : public TWinFrm {
   TylEdit* edtRoom1 = nullptr;           // the room as typed, with completion
   TComboBox* edtPaykind1 = nullptr;      // "收款方式"
   QCheckBox* chkPrintAtOnce1 = nullptr;  // "收款后直接打印收据"
+  QComboBox* cboReceiptForm1 = nullptr;  // the receipt form: the slip or the 241 mm continuous form
   QLabel* txtRoomNo1 = nullptr;
   QLabel* txtUser1 = nullptr;
   QLabel* txtTel1 = nullptr;

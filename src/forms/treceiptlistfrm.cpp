@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "bizs/treceiptset.h"
+#include "forms/tdayendfrm.h"
 #include "forms/treceiptfrm.h"
 #include "framework/printreport.h"
 #include "framework/screenkeys.h"
@@ -40,6 +41,8 @@ TReceiptListFrm::TReceiptListFrm(QWidget* parent) : TWinFrm(parent), m_set(new T
   tbPrint1 = tool(QStringLiteral("打印"));
   tbPrint1->setToolTip(QStringLiteral("打印所选收款单的收据(补打)"));
   tbPrintList1 = tool(QStringLiteral("打印列表"));
+  tbDayEnd1 = tool(QStringLiteral("收款日报"));
+  tbDayEnd1->setToolTip(QStringLiteral("按当前条件汇总每天每个收款人的收款, 按收款方式分列"));
   tbClose1 = tool(QStringLiteral("  退出  "));
   root->addWidget(bar);
   auto* grid = new QGridLayout;
@@ -84,6 +87,7 @@ TReceiptListFrm::TReceiptListFrm(QWidget* parent) : TWinFrm(parent), m_set(new T
   connect(tbPrint1, &QToolButton::clicked, this, [this] { PrintCurrent(); });
   connect(tbPrintList1, &QToolButton::clicked, this,
           [this] { PrintReport({m_set}, ReportGroup::ReceiptList, this); });
+  connect(tbDayEnd1, &QToolButton::clicked, this, [this] { OpenDayEnd(); });
   connect(tbClose1, &QToolButton::clicked, this, &QWidget::close);
   Reset();
 }
@@ -118,4 +122,9 @@ void TReceiptListFrm::PrintCurrent() {
 void TReceiptListFrm::OpenCurrent() {
   if (!m_set->Active() || m_set->IsEmpty()) return;
   TReceiptFrm::OpenReceiptFor(m_set->FieldByName(QStringLiteral("Id")).AsInteger(), this);
+}
+
+TDayEndFrm* TReceiptListFrm::OpenDayEnd() {
+  Find();
+  return TDayEndFrm::Open(*m_set->Where(), this);
 }

@@ -5,6 +5,7 @@
 class QPushButton;
 class QToolButton;
 class TComboBox;
+class TDayEndFrm;
 class TReceiptSet;
 class TylDateTimePicker;
 class TylEdit;
@@ -27,6 +28,8 @@ class TReceiptListFrm : public TWinFrm {
   void OpenCurrent();
   // Prints the slip of the receipt under the cursor, marked "补打".
   void PrintCurrent();
+  // The day-end report of the receipts the fields select (the list is searched first).
+  TDayEndFrm* OpenDayEnd();
 
   TylDateTimePicker* edtBizdate1 = nullptr;
   TylDateTimePicker* edtBizdate2 = nullptr;
@@ -39,6 +42,7 @@ class TReceiptListFrm : public TWinFrm {
   QToolButton* tbOpen1 = nullptr;
   QToolButton* tbPrint1 = nullptr;      // the selected receipt's slip, as a reprint
   QToolButton* tbPrintList1 = nullptr;  // the list
+  QToolButton* tbDayEnd1 = nullptr;     // the day-end report of the same filter
   QToolButton* tbClose1 = nullptr;
   TylGridcx* DBGrid1 = nullptr;
 

@@ -1,5 +1,6 @@
 #include "forms/trectotalfrm.h"
 
+#include "office/tpicklistset.h"
 #include "forms/tstatchartview.h"
 #include "framework/screenkeys.h"
 #include "framework/tmall.h"
@@ -33,6 +34,12 @@ TRecTotalFrm::TRecTotalFrm(QWidget* parent)
   edtFareItem1->setObjectName(QStringLiteral("edtFareItem1"));
   edtFareItem1->FillFareItem(0);
   PlaceFilter(QStringLiteral("费用名称"), edtFareItem1);
+  edtPaykind1 = new TComboBox(edtHouse1->parentWidget());
+  edtPaykind1->setObjectName(QStringLiteral("edtPaykind1"));
+  edtPaykind1->FillPickList(TPickListSet::PayMethod);
+  edtPaykind1->setCurrentIndex(-1);
+  edtPaykind1->setToolTip(QStringLiteral("只统计用该收款方式收取的费用"));
+  PlaceFilter(QStringLiteral("收款方式"), edtPaykind1);
   TView byRoom;
   byRoom.Caption = QStringLiteral("按每户");
   byRoom.LayoutKey = GridLayout::RoomCollection;
@@ -57,10 +64,13 @@ TItemrecSet* TRecTotalFrm::ItemrecSet() const {
 
 void TRecTotalFrm::FillWhere(TStatWhere& where) {
   where.SetValue(QStringLiteral("ItemId"), edtFareItem1->FareItemId());
+  where.SetValue(QStringLiteral("Paykind"),
+                 edtPaykind1->currentIndex() < 0 ? QVariant() : QVariant(edtPaykind1->currentText()));
 }
 
 void TRecTotalFrm::ResetFilters() {
   edtFareItem1->setCurrentIndex(-1);
+  edtPaykind1->setCurrentIndex(-1);
 }
 
 void TRecTotalFrm::DrawChart(int view, TStatSet& table) {

@@ -24,6 +24,7 @@ class TRecTotalFrm : public TTotalFrm {
   TItemrecSet* ItemrecSet() const;
 
   TComboBox* edtFareItem1;
+  TComboBox* edtPaykind1;  // only charges paid by this payment method
   TylComboBox* edtObject1;
 
  protected:

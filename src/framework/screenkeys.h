@@ -39,6 +39,10 @@ constexpr int RoomFareTotal = 1030;
 constexpr int HouseFareTotal = 1031;
 constexpr int RoomCollection = 1032;
 constexpr int ItemCollection = 1033;
+// Day-end report
+constexpr int DayEnd = 1034;
+constexpr int DayEndMethods = 1035;
+constexpr int DeletedReceipts = 1036;
 }  // namespace GridLayout
 
 namespace ReportGroup {
@@ -60,4 +64,7 @@ constexpr int Meters = 1015;
 constexpr int Communities = 1016;
 constexpr int Houses = 1017;
 constexpr int Rooms = 1018;
+// The papers a resident or an accountant receives, each with a layout of its own
+constexpr int NoticePaper = 1019;
+constexpr int DayEnd = 1020;
 }  // namespace ReportGroup

@@ -32,6 +32,20 @@ QPageSize::PageSizeId PaperId(const QString& paper) {
   return QPageSize::A4;
 }
 
+// A named paper, or a form of its own size given in millimetres as "<width>x<height>" (the 241 by
+// 140 mm continuous receipt form is "241x140").
+QPageSize PaperSize(const QString& paper) {
+  const QStringList mm = paper.trimmed().toLower().split(u'x');
+  bool w = false, h = false;
+  if (mm.size() == 2) {
+    const double width = mm.at(0).toDouble(&w);
+    const double height = mm.at(1).toDouble(&h);
+    if (w && h && width >= 50 && height >= 50 && width <= 1000 && height <= 1000)
+      return QPageSize(QSizeF(width, height), QPageSize::Millimeter, paper.trimmed(), QPageSize::ExactMatch);
+  }
+  return QPageSize(PaperId(paper));
+}
+
 // The report's font: the Simplified Chinese face, for digits and letters too, so a line keeps one
 // baseline and a PDF embeds that face. Latin text is drawn without shaping: shaped in a Latin run,
 // the face substitutes digits by glyphs that no character maps to, and a PDF's text would lose
@@ -185,9 +199,9 @@ TRepDocument::~TRepDocument() = default;
 
 QPageLayout TRepDocument::PageLayout() const {
   const TRepPageSetup& p = m_template.Page;
-  return QPageLayout(
-      QPageSize(PaperId(p.Paper)), p.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-      QMarginsF(p.MarginLeft, p.MarginTop, p.MarginRight, p.MarginBottom), QPageLayout::Millimeter);
+  return QPageLayout(PaperSize(p.Paper), p.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                     QMarginsF(p.MarginLeft, p.MarginTop, p.MarginRight, p.MarginBottom),
+                     QPageLayout::Millimeter);
 }
 
 int TRepDocument::Layout(QPaintDevice* device, const QSizeF& paintSize) {

@@ -1,6 +1,7 @@
 #include "maint/tdemoestateoffice.h"
 
 #include "data/trecordset.h"
+#include "maint/tcompany.h"
 #include "maint/tlink.h"
 #include "maint/toperatorset.h"
 #include "office/toperator.h"
@@ -32,6 +33,18 @@ int TDemoEstateOffice::Fill() {
                        QStringLiteral("演示账号"), QString::fromUtf8(p.Contact), QString::fromUtf8(p.Name),
                        p.DiscountLimit);
     ++added;
+  }
+  // The office's name and contact, printed on receipts and payment notices, unless the office has
+  // entered its own.
+  TCompany company;
+  company.Load();
+  if (!company.HasName() && company.Tel.isEmpty() && company.Address.isEmpty()) {
+    company.CompanyName = QStringLiteral("筠栎物业服务有限公司");
+    company.Manager = QStringLiteral("周经理");
+    company.Tel = QStringLiteral("0571-88886600");
+    company.Address = QStringLiteral("杭州市西湖区文三路100号 物业服务中心");
+    company.Zip = QStringLiteral("310012");
+    company.Save();
   }
   TRecordSet links;
   if (links.Open(QStringLiteral("select Id from link")) == 0) {

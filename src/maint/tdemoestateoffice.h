@@ -1,8 +1,9 @@
 #pragma once
 
 // The office part of the demo estate: a cashier and an accountant with the rights their work
-// needs (no password yet: the first login asks for one), and a web link in the tools menu. Rows
-// already there are kept. Runs inside the demo estate's transaction.
+// needs (no password yet: the first login asks for one), the office's name and contact when none
+// was entered, and a web link in the tools menu. Rows already there are kept. Runs inside the demo estate's
+// transaction.
 class TDemoEstateOffice {
  public:
   // The login names of the cashier and the accountant.

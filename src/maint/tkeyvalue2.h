@@ -11,7 +11,14 @@ class TKeyValue2 : public TRecordSet {
   Q_PROPERTY(bool GetStartPrompt READ GetStartPrompt WRITE SetGetStartPrompt)
 
  public:
-  enum TKey { FeedbackKey = 0, DailyTipKey = 1, GetStartKey = 2, CompanyAskedKey = 3, ReceiptPrintKey = 4 };
+  enum TKey {
+    FeedbackKey = 0,
+    DailyTipKey = 1,
+    GetStartKey = 2,
+    CompanyAskedKey = 3,
+    ReceiptPrintKey = 4,
+    ReceiptFormKey = 5
+  };
 
   explicit TKeyValue2(QObject* owner = nullptr);
 
@@ -38,6 +45,9 @@ class TKeyValue2 : public TRecordSet {
   // Print the receipt slip at once after "收款", without asking ("收款后直接打印收据").
   bool ReceiptPrintAtOnce() { return ReadBool(ReceiptPrintKey); }
   void SetReceiptPrintAtOnce(bool value) { WriteBool(ReceiptPrintKey, value); }
+  // Receipts print on the 241 mm continuous three-part form instead of the half-sheet slip.
+  bool ReceiptContinuousForm() { return ReadBool(ReceiptFormKey); }
+  void SetReceiptContinuousForm(bool value) { WriteBool(ReceiptFormKey, value); }
 
  private:
   bool ReadBool(int key);

@@ -333,15 +333,26 @@ QString TRepTemplate::DataTableHtml(const TRepData& data, int index, int* units)
 
 QString TRepTemplate::GroupTitle(int groupId) {
   static const QHash<int, QString> titles{
-      {1001, QStringLiteral("业主列表")},       {1002, QStringLiteral("住户列表")},
-      {1003, QStringLiteral("收费单")},         {1004, QStringLiteral("收款单")},
-      {1005, QStringLiteral("收款单列表")},     {1006, QStringLiteral("缴费通知单")},
-      {1007, QStringLiteral("房间费用汇总表")}, {1008, QStringLiteral("楼宇费用汇总表")},
-      {1009, QStringLiteral("房间收费分析表")}, {1010, QStringLiteral("收费项目分析表")},
-      {1011, QStringLiteral("仪表读数查询")},   {1012, QStringLiteral("公共仪表读数查询")},
-      {1013, QStringLiteral("费用查询")},       {1014, QStringLiteral("费用项目")},
-      {1015, QStringLiteral("仪表列表")},       {1016, QStringLiteral("小区列表")},
-      {1017, QStringLiteral("楼宇列表")},       {1018, QStringLiteral("房间列表")},
+      {1001, QStringLiteral("业主列表")},
+      {1002, QStringLiteral("住户列表")},
+      {1003, QStringLiteral("收费单")},
+      {1004, QStringLiteral("收款单")},
+      {1005, QStringLiteral("收款单列表")},
+      {1006, QStringLiteral("缴费通知单")},
+      {1007, QStringLiteral("房间费用汇总表")},
+      {1008, QStringLiteral("楼宇费用汇总表")},
+      {1009, QStringLiteral("房间收费分析表")},
+      {1010, QStringLiteral("收费项目分析表")},
+      {1011, QStringLiteral("仪表读数查询")},
+      {1012, QStringLiteral("公共仪表读数查询")},
+      {1013, QStringLiteral("费用查询")},
+      {1014, QStringLiteral("费用项目")},
+      {1015, QStringLiteral("仪表列表")},
+      {1016, QStringLiteral("小区列表")},
+      {1017, QStringLiteral("楼宇列表")},
+      {1018, QStringLiteral("房间列表")},
+      {1019, QStringLiteral("缴费通知单(每户一页)")},
+      {1020, QStringLiteral("收款日报")},
   };
   return titles.value(groupId, QStringLiteral("报表"));
 }

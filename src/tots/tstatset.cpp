@@ -202,8 +202,16 @@ TStatSet::TStatement TStatSet::ChargeStatement(int k, int* itemAt, int* flagsAt,
     m_where->AndId(cond, st.Params, QStringLiteral("HouseId"), QStringLiteral("h.Id"));
   }
   TSumWhere* sumWhere = read.Payif ? qobject_cast<TSumWhere*>(m_where) : nullptr;
-  const bool paidFilter = sumWhere && !sumWhere->IsNull(QStringLiteral("Payif"));
+  bool paidFilter = sumWhere && !sumWhere->IsNull(QStringLiteral("Payif"));
   if (paidFilter) sumWhere->AndPaid(cond, QStringLiteral("c.dlId"));
+  // Charges paid by receipts of one payment method.
+  auto* recWhere = qobject_cast<TRecWhere*>(m_where);
+  if (recWhere && !recWhere->FieldByName(QStringLiteral("Paykind")).AsString().isEmpty()) {
+    cond += QStringLiteral(" and c.MastId in (select x.Id from receipt x where x.Paykind=:Paykind)");
+    st.Params << MakeParam(QStringLiteral("Paykind"),
+                           recWhere->FieldByName(QStringLiteral("Paykind")).AsString());
+    paidFilter = true;
+  }
 
   QString from = QString::fromLatin1(kind.From);
   // The receipt line only where something asks whether the charge is paid (at most one line

@@ -51,4 +51,5 @@ void TSumWhere::AndPaid(QString& condition, const QString& column) {
                    : QStringLiteral(" and (%1 is null)").arg(column);
 }
 
-TRecWhere::TRecWhere(QObject* owner) : TStatWhere(owner, {{TFieldKind::Integer, "ItemId"}}) {}
+TRecWhere::TRecWhere(QObject* owner)
+    : TStatWhere(owner, {{TFieldKind::Integer, "ItemId"}, {TFieldKind::WideText, "Paykind"}}) {}

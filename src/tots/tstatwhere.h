@@ -38,7 +38,8 @@ class TSumWhere : public TStatWhere {
   void AndPaid(QString& condition, const QString& column);
 };
 
-// The collection analysis's filter adds ItemId: only charges of this fee item.
+// The collection analysis's filter adds ItemId: only charges of this fee item; and Paykind: only
+// charges paid by a receipt of this payment method (open charges then drop out).
 class TRecWhere : public TStatWhere {
   Q_OBJECT
 
