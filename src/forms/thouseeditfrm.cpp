@@ -4,8 +4,8 @@
 #include <QToolButton>
 
 #include "data/tpicklistset.h"
-#include "forms/editrows.h"
 #include "framework/commandguard.h"
+#include "framework/tlayoutkit.h"
 #include "uis/tcombobox.h"
 
 THouseEditFrm::THouseEditFrm(QWidget* parent) : TRecordDlgFrm(parent) {
@@ -33,8 +33,13 @@ THouseEditFrm::THouseEditFrm(QWidget* parent) : TRecordDlgFrm(parent) {
   form->addRow(QStringLiteral("房屋结构"), WithButton(edtConstructype1, btnConstructype1));
   form->addRow(QStringLiteral("备注"), edtNotes1);
 
-  Bind([this](const RHouse& r) { LoadCommunity(edtCommunity1, r); },
-       [this](RHouse& r) { StoreCommunity(edtCommunity1, r); });
+  // The chosen community's key and name (null and empty when none); loading selects (or adds)
+  // the record's community.
+  Bind([this](const RHouse& r) { edtCommunity1->SetCommunity(r.CommunityId, r.CommunityName); },
+       [this](RHouse& r) {
+         r.CommunityId = edtCommunity1->CommunityId();
+         r.CommunityName = edtCommunity1->Community().Name;
+       });
   Bind(edtName1, &RHouse::Name);
   Bind(edtUnits1, &RHouse::Units);
   Bind(edtFloors1, &RHouse::Floors);
