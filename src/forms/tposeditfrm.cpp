@@ -166,6 +166,8 @@ void TPosEditFrm::BuildRoomPanel() {
   setTabOrder(edtPayline1, edtSkip1);
   setTabOrder(edtSkip1, Button1);
   setTabOrder(Button1, Button2);
+  // The reader list's button comes last, after the computed fields.
+  setTabOrder(edtFund1, Button5);
   // Enter moves through the fields and, from the last one, confirms.
   for (QWidget* w : std::initializer_list<QWidget*>{edtFare1, edtMeter1, edtPrePos1, edtThePos1, edtReadman1,
                                                     edtReadTime1, edtPayline1})
@@ -242,6 +244,9 @@ void TPosEditFrm::BuildPublicPanel() {
   v->addLayout(buttons);
   Pages1->addWidget(pnlPub1);
 
+  // The meter and its button come after the reading's inputs.
+  setTabOrder(edtPayline2, edtMeter2);
+  setTabOrder(edtMeter2, btnMeter21);
   connect(btnMeter21, &QToolButton::clicked, this, Guarded([this] { PickMeter(); }));
   connect(edtThePos2, &QLineEdit::textChanged, this, [this] { Recalculate(); });
   connect(edtPrePos2, &QLineEdit::textChanged, this, [this] { Recalculate(); });
