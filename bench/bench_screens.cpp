@@ -1,6 +1,6 @@
 // The screens' long work over the large estate, offscreen, as a clerk meets it: the fee query of
 // every unpaid charge, of the unpaid charges of one fee item, the spreadsheet export of the
-// large grid, a one-room query after the large one, and saving a bill of every room. Each reports
+// large grid, a one-room query after the large one, saving a bill of every room and a backup. Each reports
 // its time, the longest stretch in which the event loop did not run (a 5 ms timer that notes the
 // widest gap between its ticks) and the memory the process holds after the work and after the
 // window has closed.
@@ -14,17 +14,20 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include "bizs/tfarebill.h"
 #include "bizs/tfarequery.h"
+#include "data/tcustomwhere.h"
 #include "data/toperator.h"
+#include "data/txlsxexport.h"
+#include "forms/tbackupprogress.h"
 #include "forms/tfarebillfrm.h"
 #include "forms/tfarequeryfrm.h"
 #include "framework/texportprogress.h"
-#include "data/txlsxexport.h"
 #include "framework/tyledit.h"
 #include "framework/tylgridcx.h"
 #include "statsestate.h"
@@ -111,14 +114,29 @@ void ShowAllUnpaid(TFareQueryFrm& frm) {
   frm.btnFind1->click();
 }
 
+// What a clerk types for exactly one room: building, unit and door, of a room no other room shares
+// them with (door numbers alone repeat in every building).
+QString OneRoomKey() {
+  TRecordSet rooms;
+  rooms.Open(
+      "select top 50 h.Name, r.UnitNo, r.Name from rooms r join houses h on h.Id=r.HouseId"
+      " group by h.Name, r.UnitNo, r.Name having count(0)=1 order by h.Name, r.UnitNo, r.Name");
+  for (rooms.First(); !rooms.Eof(); rooms.Next()) {
+    const QString unit = rooms.Fields(1).AsString();
+    const QString key = rooms.Fields(0).AsString() + unit +
+                        (unit.endsWith(QStringLiteral("单元")) ? QString() : QStringLiteral("单元")) +
+                        rooms.Fields(2).AsString();
+    if (!unit.isEmpty() && TCustomWhere::SplitRoomKey(key).Room == rooms.Fields(2).AsString()) return key;
+  }
+  return {};
+}
+
 // A one-room query in a window that has just shown every unpaid charge.
 void OneRoomAfterLarge(benchmark::State& state) {
   TFixedClock clock(ComputedAt);
   TFareQueryFrm frm(TFareQueryFrm::TMode::Query);
   ShowAllUnpaid(frm);
-  TRecordSet room;
-  room.Open("select min(Name) from rooms");
-  const QString name = room.Fields(0).AsString();
+  const QString name = OneRoomKey();
   qint64 worst = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -135,6 +153,33 @@ void OneRoomAfterLarge(benchmark::State& state) {
   state.counters["rows"] = frm.Query()->RecordCount();
   state.counters["stall_ms"] = double(worst);
   state.counters["rss_mb"] = ResidentMb();
+  if (name.isEmpty()) state.SkipWithError("no room with a building, unit and door of its own");
+}
+
+// The same one-room query in a window that has shown nothing before: what the query after a large
+// one is measured against.
+void OneRoomFresh(benchmark::State& state) {
+  TFixedClock clock(ComputedAt);
+  const QString name = OneRoomKey();
+  qint64 worst = 0;
+  int rows = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    TFareQueryFrm frm(TFareQueryFrm::TMode::Query);
+    frm.resize(1400, 820);
+    frm.show();
+    Unpaid(&frm);
+    frm.edtRoomkey1->setText(name);
+    state.ResumeTiming();
+    TStallMeter meter;
+    frm.btnFind1->click();
+    frm.repaint();
+    worst = std::max(worst, meter.WorstMs());
+    rows = frm.Query()->RecordCount();
+  }
+  state.counters["rows"] = rows;
+  state.counters["stall_ms"] = double(worst);
+  if (name.isEmpty()) state.SkipWithError("no room with a building, unit and door of its own");
 }
 
 // The spreadsheet export of every unpaid charge, as the grid runs it (its shown columns).
@@ -195,6 +240,21 @@ void SaveEstateBill(benchmark::State& state) {
   state.counters["stall_ms"] = double(worst);
 }
 
+// A backup as the backup screen runs it: on a worker thread behind the progress dialog.
+void Backup(benchmark::State& state) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("estate.bak");
+  qint64 worst = 0;
+  for (auto _ : state) {
+    TStallMeter meter;
+    TBackupProgress progress(nullptr, QStringLiteral("正在备份数据,请稍候..."), QStringLiteral("取消"));
+    TDbBackup::BackupDatabase(file, progress);
+    worst = std::max(worst, meter.WorstMs());
+  }
+  state.counters["file_mb"] = double(QFileInfo(file).size()) / (1024.0 * 1024.0);
+  state.counters["stall_ms"] = double(worst);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -214,7 +274,9 @@ int main(int argc, char** argv) {
                          }},
                         {"ExportAllUnpaidXlsx", ExportLarge},
                         {"OneRoomAfterAllUnpaid", OneRoomAfterLarge},
+                        {"OneRoomInFreshWindow", OneRoomFresh},
                         {"SaveEstateBill", SaveEstateBill},
+                        {"Backup", Backup},
                     });
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

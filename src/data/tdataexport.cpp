@@ -55,7 +55,9 @@ QByteArray TDataExport::Encode(const QString& text) {
 }
 
 QString TDataExport::CellText(const TDataTable& table, int row, int field) {
-  return TDataTable::DisplayText(table.StorageCell(table.StorageRow(row), field), table.FieldDef(field).Kind);
+  const TFieldDef& def = table.FieldDef(field);
+  return TDataTable::DisplayText(TDataTable::ShownValue(table.StorageCell(table.StorageRow(row), field), def),
+                                 def.Kind);
 }
 
 QString TDataExport::SeparatedCell(const QString& value, QChar separator) {

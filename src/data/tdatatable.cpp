@@ -534,7 +534,7 @@ QVariant TDataTable::data(const QModelIndex& idx, int role) const {
     case Qt::DisplayRole:
       if (kind == TFieldKind::Float && m_fields.at(idx.column()).Money && !v.isNull() && v.isValid())
         return MoneyText(v.toDouble());
-      return DisplayText(v, kind);
+      return DisplayText(ShownValue(v, m_fields.at(idx.column())), kind);
     case Qt::CheckStateRole:
       if (kind != TFieldKind::Boolean) return {};
       return int(v.toBool() ? Qt::Checked : Qt::Unchecked);

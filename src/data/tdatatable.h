@@ -18,6 +18,9 @@ struct TFieldDef {
   QString Caption;
   int DisplayWidth = 0;  // preferred grid width in pixels; 0 = the grid decides
   bool Money = false;    // an amount of money: grids show it, and its sum, with two decimals
+  // Grids and exports show the stored number multiplied by this (a daily rate stored as a fraction
+  // is shown in percent, as its caption says); what is stored and edited stays unscaled.
+  double ShownScale = 1;
 };
 
 class TDataTable;
@@ -149,6 +152,11 @@ class TDataTable : public QAbstractTableModel {
     return FieldText::ToDayAndSeconds(v, day, seconds);
   }
   static QString DisplayText(const QVariant& v, TFieldKind kind) { return FieldText::DisplayText(v, kind); }
+  // The value as grids and exports show it: a number scaled by the column's ShownScale (see
+  // FieldText::Scaled); anything else as stored.
+  static QVariant ShownValue(const QVariant& v, const TFieldDef& def) {
+    return FieldText::Scaled(v, def.ShownScale);
+  }
   static bool ParseText(TFieldKind kind, const QString& text, QVariant* value) {
     return FieldText::ParseText(kind, text, value);
   }

@@ -189,3 +189,11 @@ bool FieldText::ParseText(TFieldKind kind, const QString& text, QVariant* value)
   }
   return ok;
 }
+
+QVariant FieldText::Scaled(const QVariant& v, double scale) {
+  if (scale == 1 || v.isNull() || !v.isValid()) return v;
+  bool ok = false;
+  const double number = v.toDouble(&ok);
+  if (!ok) return v;
+  return QString::number(number * scale, 'g', 12).toDouble();
+}

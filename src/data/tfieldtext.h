@@ -34,6 +34,10 @@ QString FloatText(double d);
 // The text a value of the kind shows ("" for null): a date without its midnight time, a float
 // in fifteen significant digits, a flag as True or False.
 QString DisplayText(const QVariant& v, TFieldKind kind);
+// A number multiplied by scale, to twelve significant digits (so 0.0005 by 100 is 0.05, not
+// 0.05000000000000001); null and anything that is no number as they are, and all of it when the
+// scale is 1.
+QVariant Scaled(const QVariant& v, double scale);
 // Typed text read as a value of the kind (empty text: null). False when the text is not one,
 // e.g. "12x" for a number or "2013-13-01" for a date.
 bool ParseText(TFieldKind kind, const QString& text, QVariant* value);

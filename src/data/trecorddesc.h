@@ -79,6 +79,11 @@ struct TColumnDesc {
     Def.Money = true;
     return *this;
   }
+  // A fraction shown in percent by grids and exports (stored as it is).
+  TColumnDesc& Percent() {
+    Def.ShownScale = 100;
+    return *this;
+  }
   TColumnDesc& Joined() {
     Use = TColumnUse::Joined;
     return *this;

@@ -156,7 +156,7 @@ void TXlsxExport::WriteSheet(lxw_workbook* workbook, lxw_worksheet* sheet, const
       case TCellKind::Number:
       case TCellKind::Money: {
         bool ok = false;
-        const double value = v.toDouble(&ok);
+        const double value = TDataTable::ShownValue(v, table.FieldDef(field)).toDouble(&ok);
         if (!ok) break;  // a value that is no number goes out as its text
         if (kind == TCellKind::Money)
           number(sheetRow, col, RoundMoney(value), formats.Money);

@@ -73,7 +73,7 @@ const TRecordDesc<RFareItem>& TFareItemSet::Desc() {
     d.Text(&RFareItem::KindName, "KindName", 30, "收费方式").Width(110).Joined();
     d.Real(&RFareItem::Price, "Price", "单位价格");
     d.Int(&RFareItem::Periods, "Periods", "收费周期(月)").Width(90);
-    d.Real(&RFareItem::FineRate, "FineRate", "滞纳金日比例(%)").Width(110);
+    d.Real(&RFareItem::FineRate, "FineRate", "滞纳金日比例(%)").Percent().Width(110);
     d.Text(&RFareItem::Notes, "Notes", 50, "说明").Width(160);
     return d;
   }();

@@ -81,6 +81,35 @@ TEST_F(DataExport, CsvQuotesOnlyTheValuesThatWouldBreakTheirCell) {
       << "门牌编号 in GBK, then a comma";
 }
 
+// A daily rate stored as a fraction is shown, and exported, as the percentage its caption names;
+// the stored value stays the fraction.
+TEST_F(DataExport, ARateShownInPercentGoesOutAsShown) {
+  TYlClientDataSet t;
+  t.AddFieldDef(TFieldKind::WideText, "Name", 20, true, QStringLiteral("项目名称"));
+  t.AddField(TFieldKind::Float, "FineRate", true, QStringLiteral("滞纳金日比例(%)")).ShownScale = 100;
+  t.CreateDataSet();
+  const struct {
+    const char* Name;
+    QVariant Rate;
+  } rows[] = {{"物业费", 0.0005}, {"水费", QVariant()}, {"电费", 0.003}};
+  for (const auto& r : rows) {
+    t.Append();
+    t.FieldByName("Name").SetValue(QString::fromUtf8(r.Name));
+    t.FieldByName("FineRate").SetValue(r.Rate);
+    t.Post();
+  }
+  const QStringList shown{t.data(t.index(0, 1)).toString(), t.data(t.index(1, 1)).toString(),
+                          t.data(t.index(2, 1)).toString()};
+  EXPECT_EQ(shown, (QStringList{"0.05", "", "0.3"}));
+  t.First();
+  EXPECT_DOUBLE_EQ(t.FieldByName("FineRate").AsFloat(), 0.0005) << "the stored value stays the fraction";
+
+  TDataExport::WriteSeparated(t, {{0, QStringLiteral("项目名称")}, {1, QStringLiteral("滞纳金日比例(%)")}},
+                              u',', Path("rates.csv"));
+  EXPECT_EQ(ReadAll(Path("rates.csv")),
+            Gbk("项目名称,滞纳金日比例(%)\r\n物业费,0.05\r\n水费,\r\n电费,0.3\r\n"));
+}
+
 TEST_F(DataExport, TabTextKeepsCommasButQuotesQuotesAndLineBreaks) {
   TExportRooms t;
   TDataExport::WriteSeparated(t, Columns, u'\t', Path("rooms.txt"));

@@ -181,6 +181,11 @@ TEST_F(FeeGuiTest, ItemDialogTakesTheRateAsAPercentageAndKeepsAnUnlistedCycle) {
       << Msgs().Shown().first().Text.toStdString();
   EXPECT_EQ(Value("select Periods from fareitems where Id=3").toInt(), 24) << "the stored cycle is kept";
   EXPECT_DOUBLE_EQ(Value("select FineRate from fareitems where Id=3").toDouble(), 0.0005);
+  ASSERT_TRUE(frm.FareitemList->Locate("Id", 3));
+  const int rate = frm.FareitemList->FieldByName("FineRate").Index();
+  EXPECT_EQ(frm.FareitemList->data(frm.FareitemList->index(frm.FareitemList->RecNo(), rate)).toString(),
+            QStringLiteral("0.05"))
+      << "the list shows the percentage under its (%) caption too";
 
   // Opened again, the stored fraction shows as the percentage typed.
   TDialogDriver again;

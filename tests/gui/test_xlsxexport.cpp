@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 
 #include "data/eylerror.h"
-#include "data/tylclientdataset.h"
 #include "data/txlsxexport.h"
+#include "data/tylclientdataset.h"
 #include "framework/tyldbgrid.h"
 #include "framework/tylgridcx.h"
 #include "gridfixture.h"
@@ -53,7 +53,7 @@ TEST(XlsxExport, WritesTheSheetLayout) {
 
 // Each cell as its column's kind, read back cell by cell with its number format: numbers and
 // money as numbers (money in "0.00", rounded to the cent), text as text in "@" keeping leading
-// zeros, dates as dates, yes/no as "是"/"否".
+// zeros, dates as dates, yes/no as "是"/"否", a rate in the percent it is shown in.
 TEST(XlsxExport, CellsKeepTheirKindAndFormat) {
   TYlClientDataSet fees;
   fees.AddFieldDef(TFieldKind::WideText, "RoomNo", 20, true, QStringLiteral("房号"));
@@ -64,6 +64,7 @@ TEST(XlsxExport, CellsKeepTheirKindAndFormat) {
   fees.AddField(TFieldKind::DateTime, "Payline", true, QStringLiteral("交费期限"));
   fees.AddField(TFieldKind::DateTime, "BillTime", true, QStringLiteral("制单时间"));
   fees.AddField(TFieldKind::Boolean, "Paid", true, QStringLiteral("已收"));
+  fees.AddField(TFieldKind::Float, "FineRate", true, QStringLiteral("滞纳金日比例(%)")).ShownScale = 100;
   fees.CreateDataSet();
   fees.Append();
   fees.FieldByName("RoomNo").SetValue(QStringLiteral("0201"));
@@ -74,6 +75,7 @@ TEST(XlsxExport, CellsKeepTheirKindAndFormat) {
   fees.FieldByName("Payline").SetValue(QDateTime(QDate(2013, 4, 5), QTime(0, 0)));
   fees.FieldByName("BillTime").SetValue(QDateTime(QDate(2013, 3, 1), QTime(10, 30, 15)));
   fees.FieldByName("Paid").SetValue(true);
+  fees.FieldByName("FineRate").SetValue(0.0005);  // a daily fraction, shown and written in percent
   fees.Post();
   fees.Append();
   fees.FieldByName("RoomNo").SetValue(QStringLiteral("0202"));
@@ -103,6 +105,7 @@ TEST(XlsxExport, CellsKeepTheirKindAndFormat) {
       {"F2", "41369", true, "yyyy-mm-dd"},  // 2013-04-05 as the spreadsheet counts days
       {"G2", "41334.437673611109", true, "yyyy-mm-dd hh:mm:ss"},
       {"H2", "是", false, "@"},
+      {"I2", "0.05", true, "General"},
       {"E3", "1.01", true, "0.00"},
       {"H3", "否", false, "@"},
   };
