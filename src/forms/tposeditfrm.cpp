@@ -36,6 +36,14 @@
 
 namespace {
 
+// An input and its button in a widget of their own: the dialog's focus chain and its first
+// default button (确定) depend on the inputs being moved into the box.
+QWidget* InBox(QLayout* row) {
+  auto* box = new QWidget;
+  box->setLayout(row);
+  return box;
+}
+
 // The date of a picker without time of day; null when its tick box is clear.
 QVariant DateOf(TylDateTimePicker* p) {
   if (p->ShowCheckbox() && !p->Checked()) return {};
@@ -120,10 +128,10 @@ void TPosEditFrm::BuildRoomPanel() {
 
   TFieldGrid(g, TFieldGrid::TCaptions::AlignedRight)
       .Rows({{{QStringLiteral("费用项目"), edtFare1},
-              {QStringLiteral("表号"), WithButton(edtMeter1, btnMeter1)}},
+              {QStringLiteral("表号"), InBox(WithButton(edtMeter1, btnMeter1))}},
              {{QStringLiteral("用户信息"), edtRoom1, 3}},
              {{QStringLiteral("上次读数"), edtPrePos1}, {QStringLiteral("本次读数"), edtThePos1}},
-             {{QStringLiteral("抄表人"), WithButton(edtReadman1, Button5)},
+             {{QStringLiteral("抄表人"), InBox(WithButton(edtReadman1, Button5))},
               {QStringLiteral("抄表时间"), edtReadTime1}},
              {{QStringLiteral("本期用量"), edtUsePos1}, {QStringLiteral("单价"), edtPrice1}},
              {{QStringLiteral("金额"), edtFund1}, {QStringLiteral("缴费期限"), edtPayline1}}});
@@ -166,8 +174,6 @@ void TPosEditFrm::BuildRoomPanel() {
   setTabOrder(edtPayline1, edtSkip1);
   setTabOrder(edtSkip1, Button1);
   setTabOrder(Button1, Button2);
-  // The reader list's button comes last, after the computed fields.
-  setTabOrder(edtFund1, Button5);
   // Enter moves through the fields and, from the last one, confirms.
   for (QWidget* w : std::initializer_list<QWidget*>{edtFare1, edtMeter1, edtPrePos1, edtThePos1, edtReadman1,
                                                     edtReadTime1, edtPayline1})
@@ -208,7 +214,7 @@ void TPosEditFrm::BuildPublicPanel() {
 
   TFieldGrid(g, TFieldGrid::TCaptions::AlignedRight)
       .Rows({{{QStringLiteral("费用项目"), edtItem21},
-              {QStringLiteral("表号"), WithButton(edtMeter2, btnMeter21)},
+              {QStringLiteral("表号"), InBox(WithButton(edtMeter2, btnMeter21))},
               {QStringLiteral("分摊方式"), edtShareStyle2}},
              {{QStringLiteral("上次读数"), edtPrePos2},
               {QStringLiteral("本次读数"), edtThePos2},
@@ -244,9 +250,6 @@ void TPosEditFrm::BuildPublicPanel() {
   v->addLayout(buttons);
   Pages1->addWidget(pnlPub1);
 
-  // The meter and its button come after the reading's inputs.
-  setTabOrder(edtPayline2, edtMeter2);
-  setTabOrder(edtMeter2, btnMeter21);
   connect(btnMeter21, &QToolButton::clicked, this, Guarded([this] { PickMeter(); }));
   connect(edtThePos2, &QLineEdit::textChanged, this, [this] { Recalculate(); });
   connect(edtPrePos2, &QLineEdit::textChanged, this, [this] { Recalculate(); });
