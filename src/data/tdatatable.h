@@ -7,11 +7,8 @@
 #include <QVector>
 #include <functional>
 
+#include "data/tfieldtext.h"
 #include "data/ttablerows.h"
-
-// Kinds of declared columns. Text is a narrow text column, WideText a Unicode one; both are
-// held as QString. Memo is unlimited text, Blob raw bytes.
-enum class TFieldKind { Integer, Text, WideText, Float, DateTime, Boolean, Memo, Blob };
 
 struct TFieldDef {
   QString Name;
@@ -149,20 +146,20 @@ class TDataTable : public QAbstractTableModel {
   void EnableControls();
   bool ControlsDisabled() const { return m_controlsLock > 0; }
 
-  // Conversions shared by every accessor
-  static QDateTime ToDateTime(const QVariant& v);
-  // The calendar day and the seconds since its midnight of a date value, as the clock on the wall
-  // shows them; false for null or a value that is no date. A date text in the form the database
-  // hands back is read without building a date-time (no time-zone lookups), for the checks that
-  // run on every row of a large result.
-  static bool ToDayAndSeconds(const QVariant& v, QDate* day, int* seconds);
-  static QString DisplayText(const QVariant& v, TFieldKind kind);
-  // The value as grids and exports show it: a number scaled by the column's ShownScale (to twelve
-  // significant digits, so 0.0005 shows as 0.05, not 0.05000000000000001); anything else as stored.
-  static QVariant ShownValue(const QVariant& v, const TFieldDef& def);
-  // Typed text read as a value of the kind (empty text: null). False when the text is not one,
-  // e.g. "12x" for a number or "2013-13-01" for a date.
-  static bool ParseText(TFieldKind kind, const QString& text, QVariant* value);
+  // Conversions shared by every accessor (see FieldText).
+  static QDateTime ToDateTime(const QVariant& v) { return FieldText::ToDateTime(v); }
+  static bool ToDayAndSeconds(const QVariant& v, QDate* day, int* seconds) {
+    return FieldText::ToDayAndSeconds(v, day, seconds);
+  }
+  static QString DisplayText(const QVariant& v, TFieldKind kind) { return FieldText::DisplayText(v, kind); }
+  // The value as grids and exports show it: a number scaled by the column's ShownScale (see
+  // FieldText::Scaled); anything else as stored.
+  static QVariant ShownValue(const QVariant& v, const TFieldDef& def) {
+    return FieldText::Scaled(v, def.ShownScale);
+  }
+  static bool ParseText(TFieldKind kind, const QString& text, QVariant* value) {
+    return FieldText::ParseText(kind, text, value);
+  }
 
   // QAbstractTableModel. A flag column also answers its value as a check state, for the grids
   // to draw a check box; a money column's text has two decimals.

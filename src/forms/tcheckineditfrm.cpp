@@ -8,8 +8,8 @@ TCheckinEditFrm::TCheckinEditFrm(QWidget* parent) : TRoomLineDlgFrm(parent) {
   QFormLayout* form = Form();
   edtIndate1 = DateInput(QStringLiteral("edtIndate1"));
   form->addRow(QStringLiteral("入住日期"), edtIndate1);
-  form->addRow(QStringLiteral("入住方式"), PickListRow(Body(), QStringLiteral("edtInkind1"),
-                                                       TPickListSet::Inkind, edtInkind1, btnInkind1));
+  form->addRow(QStringLiteral("入住方式"),
+               PickListRow(QStringLiteral("edtInkind1"), TPickListSet::Inkind, edtInkind1, btnInkind1));
   edtInkind1->setMinimumWidth(240);
   edtName1 = Text50(QStringLiteral("edtName1"));
   edtLinktel1 = Text50(QStringLiteral("edtLinktel1"));

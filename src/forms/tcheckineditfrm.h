@@ -7,15 +7,11 @@ class QToolButton;
 class TComboBox;
 
 // The resident dialog "住户": the room it belongs to, read only, and the resident's inputs.
-class TCheckinEditFrm : public TRoomLineDlgFrm<RCheckin> {
+class TCheckinEditFrm : public TRoomLineDlgFrm<RCheckin, TCheckinEditFrm> {
   Q_OBJECT
 
  public:
   explicit TCheckinEditFrm(QWidget* parent = nullptr);
-
-  static bool Execute(const RCheckin& record, const TSaveHandler<RCheckin>& save, QWidget* parent = nullptr) {
-    return Run<TCheckinEditFrm>(record, save, parent);
-  }
 
   TylDateTimePicker* edtIndate1;
   TComboBox* edtInkind1;

@@ -2,7 +2,7 @@
 
 #include <QFormLayout>
 
-#include "forms/editrows.h"
+#include "framework/tlayoutkit.h"
 
 TCommunityEditFrm::TCommunityEditFrm(QWidget* parent) : TRecordDlgFrm(parent) {
   setObjectName(QStringLiteral("CommunityEditFrm"));

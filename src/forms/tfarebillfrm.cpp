@@ -20,6 +20,7 @@
 #include "framework/commandguard.h"
 #include "framework/printreport.h"
 #include "framework/screenkeys.h"
+#include "framework/tlayoutkit.h"
 #include "framework/tmall.h"
 #include "framework/treadprogress.h"
 #include "framework/tyltoolbar.h"
@@ -85,13 +86,8 @@ TFareBillFrm::TFareBillFrm(QWidget* parent) : TWinFrm(parent), m_bill(new TFareB
                                     QStringLiteral("close"), [this] { close(); });
   layout->addWidget(ToolBar1);
 
-  lblTitle1 = new QLabel(this);
+  lblTitle1 = TitleLabel(this, QString());
   lblTitle1->setObjectName(QStringLiteral("lblTitle1"));
-  lblTitle1->setAlignment(Qt::AlignCenter);
-  QFont big = lblTitle1->font();
-  big.setPointSize(big.pointSize() + 6);
-  big.setBold(true);
-  lblTitle1->setFont(big);
   layout->addWidget(lblTitle1);
 
   auto* header = new QHBoxLayout;

@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "forms/editrows.h"
 #include "framework/commandguard.h"
 #include "framework/screenkeys.h"
+#include "framework/tlayoutkit.h"
 #include "framework/tyltoolbar.h"
 #include "objs/tfarepriceset.h"
 #include "uis/tcombobox.h"

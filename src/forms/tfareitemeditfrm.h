@@ -15,16 +15,11 @@ class TylToolBar;
 // The fee item dialog "费用项目" in its three modes: the item (this class), the item's tier list
 // (TFarePriceListFrm) and one tier (TFarePriceEditFrm). Nothing reaches the database before the
 // item's "确定"; the tier list works on a copy of the tiers and hands it back only on its "确定".
-class TFareitemEditFrm : public TRecordDlgFrm<RFareItem> {
+class TFareitemEditFrm : public TRecordDlgFrm<RFareItem, TFareitemEditFrm> {
   Q_OBJECT
 
  public:
   explicit TFareitemEditFrm(QWidget* parent = nullptr);
-
-  static bool Execute(const RFareItem& record, const TSaveHandler<RFareItem>& save,
-                      QWidget* parent = nullptr) {
-    return Run<TFareitemEditFrm>(record, save, parent);
-  }
 
   TylEdit* edtName1;
   TComboBox* edtKind1;
@@ -82,16 +77,11 @@ class TFarePriceListFrm : public TADlgFrm {
 };
 
 // One tier: its usage bounds and price; empty inputs read as 0.
-class TFarePriceEditFrm : public TRecordDlgFrm<RFarePrice> {
+class TFarePriceEditFrm : public TRecordDlgFrm<RFarePrice, TFarePriceEditFrm> {
   Q_OBJECT
 
  public:
   explicit TFarePriceEditFrm(QWidget* parent = nullptr);
-
-  static bool Execute(const RFarePrice& record, const TSaveHandler<RFarePrice>& save,
-                      QWidget* parent = nullptr) {
-    return Run<TFarePriceEditFrm>(record, save, parent);
-  }
 
   TylEdit* edtPosA1;
   TylEdit* edtPosB1;

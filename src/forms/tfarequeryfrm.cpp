@@ -20,6 +20,7 @@
 #include "framework/printpaperrun.h"
 #include "framework/printreport.h"
 #include "framework/screenkeys.h"
+#include "framework/tlayoutkit.h"
 #include "framework/tmall.h"
 #include "framework/treadprogress.h"
 #include "framework/tylcombobox.h"
@@ -52,11 +53,6 @@ QVariant NumberOf(const TylEdit* edit) {
   return edit->text().trimmed().isEmpty() ? QVariant() : edit->AsVariant();
 }
 
-void PlaceCell(QGridLayout* grid, int row, int col, const QString& caption, QWidget* w) {
-  grid->addWidget(new QLabel(caption), row, col * 2);
-  grid->addWidget(w, row, col * 2 + 1);
-}
-
 }  // namespace
 
 TFareQueryFrm* TFareQueryFrm::Open(TMode mode, QWidget* parent) {
@@ -76,30 +72,24 @@ TFareQueryFrm::TFareQueryFrm(TMode mode, QWidget* parent)
   setObjectName(QStringLiteral("FareQueryFrm"));
   setWindowTitle(query ? QStringLiteral("费用查询") : QStringLiteral("缴费通知"));
   auto* root = new QVBoxLayout(this);
-  auto* bar = new QToolBar(this);
-  auto tool = [&](const QString& caption) {
-    auto* b = new QToolButton(this);
-    b->setText(caption);
-    bar->addWidget(b);
-    return b;
-  };
-  tbPrint1 = tool(QStringLiteral("打印"));
+  // The notice window adds the papers of one room and of every room listed.
+  QToolBar* bar = query ? CaptionToolBar(this, {{&tbPrint1, QStringLiteral("打印")},
+                                                {&tbExport1, QStringLiteral("导出")},
+                                                {&tbClose1, QStringLiteral(" 退出 ")}})
+                        : CaptionToolBar(this, {{&tbPrint1, QStringLiteral("打印")},
+                                                {&tbNotice1, QStringLiteral("通知单(本户)")},
+                                                {&tbNoticeAll1, QStringLiteral("通知单(全部)")},
+                                                {&tbExport1, QStringLiteral("导出")},
+                                                {&tbClose1, QStringLiteral(" 退出 ")}});
   if (!query) {
-    tbNotice1 = tool(QStringLiteral("通知单(本户)"));
     tbNotice1->setToolTip(QStringLiteral("打印当前行所在房间的缴费通知单"));
-    tbNoticeAll1 = tool(QStringLiteral("通知单(全部)"));
     tbNoticeAll1->setToolTip(QStringLiteral("为列表中的每个房间各打印一页缴费通知单"));
   }
-  tbExport1 = tool(QStringLiteral("导出"));
-  tbClose1 = tool(QStringLiteral(" 退出 "));
   root->addWidget(bar);
   auto* panel = new QWidget(this);
   panel->setObjectName(query ? QStringLiteral("pnlQuery1") : QStringLiteral("pnlNotice1"));
   root->addWidget(panel);
-  auto* gridPanel = new QWidget(this);
-  gridPanel->setLayout(new QVBoxLayout);
-  gridPanel->layout()->setContentsMargins(0, 0, 0, 0);
-  root->addWidget(gridPanel, 1);
+  QWidget* gridPanel = AddGridHolder(root, this);
   if (query)
     BuildQuery(panel);
   else
@@ -135,12 +125,12 @@ void TFareQueryFrm::BuildQuery(QWidget* panel) {
   edtPaid1 = new TComboBox(panel);
   edtPaid1->FillPaidFilter();
   edtPayline12 = new TylDateTimePicker(panel);
-  PlaceCell(grid, 0, 0, QStringLiteral("小区"), edtCommunity1);
-  PlaceCell(grid, 0, 1, QStringLiteral("楼宇"), edtHouse1);
-  PlaceCell(grid, 0, 2, QStringLiteral("费用"), edtItem1);
-  PlaceCell(grid, 1, 0, QStringLiteral("房号/住户"), edtRoomkey1);
-  PlaceCell(grid, 1, 1, QStringLiteral("收款"), edtPaid1);
-  PlaceCell(grid, 1, 2, QStringLiteral("缴费期限"), edtPayline12);
+  TFieldGrid(grid).Rows({{{QStringLiteral("小区"), edtCommunity1},
+                          {QStringLiteral("楼宇"), edtHouse1},
+                          {QStringLiteral("费用"), edtItem1}},
+                         {{QStringLiteral("房号/住户"), edtRoomkey1},
+                          {QStringLiteral("收款"), edtPaid1},
+                          {QStringLiteral("缴费期限"), edtPayline12}}});
   btnFind1 = new QPushButton(QStringLiteral("查找"), panel);
   btnClear1 = new QPushButton(QStringLiteral("重置"), panel);
   btnMore1 = new QPushButton(QStringLiteral("<<精简"), panel);
@@ -160,12 +150,10 @@ void TFareQueryFrm::BuildQuery(QWidget* panel) {
   edtFund2 = new TylEdit(etNumber, pnlAdvanced1);
   edtPaydate1 = new TylDateTimePicker(pnlAdvanced1);
   edtPaydate2 = new TylDateTimePicker(pnlAdvanced1);
-  PlaceCell(adv, 0, 0, QStringLiteral("用量"), edtUsepos1);
-  PlaceCell(adv, 0, 1, QStringLiteral("至"), edtUsepos2);
-  PlaceCell(adv, 1, 0, QStringLiteral("费用金额"), edtFund1);
-  PlaceCell(adv, 1, 1, QStringLiteral("至"), edtFund2);
-  PlaceCell(adv, 2, 0, QStringLiteral("缴费日期"), edtPaydate1);
-  PlaceCell(adv, 2, 1, QStringLiteral("截止日期"), edtPaydate2);
+  TFieldGrid(adv).Rows(
+      {{{QStringLiteral("用量"), edtUsepos1}, {QStringLiteral("至"), edtUsepos2}},
+       {{QStringLiteral("费用金额"), edtFund1}, {QStringLiteral("至"), edtFund2}},
+       {{QStringLiteral("缴费日期"), edtPaydate1}, {QStringLiteral("截止日期"), edtPaydate2}}});
   // The bounds keep a modest width; the rest of the line stays free.
   adv->setColumnStretch(4, 1);
   for (QWidget* w : {static_cast<QWidget*>(edtUsepos1), static_cast<QWidget*>(edtUsepos2),
@@ -189,19 +177,18 @@ void TFareQueryFrm::BuildNotice(QWidget* panel) {
   edtCommunity21->FillCommunity();
   edtHouse21 = new TComboBox(panel);
   edtRoomDwell21 = new TylEdit(etFree, panel);
-  PlaceCell(grid, 0, 0, QStringLiteral("费用期限"), edtPayline2);
-  PlaceCell(grid, 0, 1, QStringLiteral("费用项目"), edtFareItems1);
-  PlaceCell(grid, 0, 2, QStringLiteral("生成日期"), edtBizdate1);
-  PlaceCell(grid, 0, 3, QStringLiteral("截止日期"), edtBizdate2);
-  PlaceCell(grid, 1, 0, QStringLiteral("所在小区"), edtCommunity21);
-  PlaceCell(grid, 1, 1, QStringLiteral("所在楼宇"), edtHouse21);
-  PlaceCell(grid, 1, 2, QStringLiteral("房号/住户"), edtRoomDwell21);
   edtNoticeDate1 = new TylDateTimePicker(panel, false);
   edtNoticeDate1->setObjectName(QStringLiteral("edtNoticeDate1"));
   edtDueBy1 = new TylDateTimePicker(panel, false);
   edtDueBy1->setObjectName(QStringLiteral("edtDueBy1"));
-  PlaceCell(grid, 2, 0, QStringLiteral("通知日期"), edtNoticeDate1);
-  PlaceCell(grid, 2, 1, QStringLiteral("缴费截止"), edtDueBy1);
+  TFieldGrid(grid).Rows({{{QStringLiteral("费用期限"), edtPayline2},
+                          {QStringLiteral("费用项目"), edtFareItems1},
+                          {QStringLiteral("生成日期"), edtBizdate1},
+                          {QStringLiteral("截止日期"), edtBizdate2}},
+                         {{QStringLiteral("所在小区"), edtCommunity21},
+                          {QStringLiteral("所在楼宇"), edtHouse21},
+                          {QStringLiteral("房号/住户"), edtRoomDwell21}},
+                         {{QStringLiteral("通知日期"), edtNoticeDate1}, {QStringLiteral("缴费截止"), edtDueBy1}}});
   btnFind1 = new QPushButton(QStringLiteral("查找"), panel);
   btnClear1 = new QPushButton(QStringLiteral("重置"), panel);
   grid->addWidget(btnFind1, 0, 8);

@@ -3,8 +3,8 @@
 #include <QFormLayout>
 #include <QToolButton>
 
-#include "forms/editrows.h"
 #include "framework/commandguard.h"
+#include "framework/tlayoutkit.h"
 #include "office/tpicklistset.h"
 #include "uis/tcombobox.h"
 
@@ -33,8 +33,13 @@ THouseEditFrm::THouseEditFrm(QWidget* parent) : TRecordDlgFrm(parent) {
   form->addRow(QStringLiteral("房屋结构"), WithButton(edtConstructype1, btnConstructype1));
   form->addRow(QStringLiteral("备注"), edtNotes1);
 
-  Bind([this](const RHouse& r) { LoadCommunity(edtCommunity1, r); },
-       [this](RHouse& r) { StoreCommunity(edtCommunity1, r); });
+  // The chosen community's key and name (null and empty when none); loading selects (or adds)
+  // the record's community.
+  Bind([this](const RHouse& r) { edtCommunity1->SetCommunity(r.CommunityId, r.CommunityName); },
+       [this](RHouse& r) {
+         r.CommunityId = edtCommunity1->CommunityId();
+         r.CommunityName = edtCommunity1->Community().Name;
+       });
   Bind(edtName1, &RHouse::Name);
   Bind(edtUnits1, &RHouse::Units);
   Bind(edtFloors1, &RHouse::Floors);

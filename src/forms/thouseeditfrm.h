@@ -7,15 +7,11 @@ class QToolButton;
 class TComboBox;
 
 // The building dialog "楼宇". Units and Floors are null when their inputs are empty.
-class THouseEditFrm : public TRecordDlgFrm<RHouse> {
+class THouseEditFrm : public TRecordDlgFrm<RHouse, THouseEditFrm> {
   Q_OBJECT
 
  public:
   explicit THouseEditFrm(QWidget* parent = nullptr);
-
-  static bool Execute(const RHouse& record, const TSaveHandler<RHouse>& save, QWidget* parent = nullptr) {
-    return Run<THouseEditFrm>(record, save, parent);
-  }
 
   TComboBox* edtCommunity1;
   QToolButton* btnCommunity1;

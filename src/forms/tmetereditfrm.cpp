@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 #include "data/messageservice.h"
-#include "forms/editrows.h"
 #include "framework/commandguard.h"
+#include "framework/tlayoutkit.h"
 #include "uis/tcombobox.h"
 #include "uis/tlistbox.h"
 #include "uis/tpickers.h"

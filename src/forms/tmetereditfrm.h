@@ -10,15 +10,11 @@ class TListBox;
 
 // The meter dialog, "新建" or "修改": number, fee item, place, and either the room of a room
 // meter ("私表") or the share rooms and allocation method of a public meter ("公表").
-class TMeterEditFrm : public TRecordDlgFrm<RMeter> {
+class TMeterEditFrm : public TRecordDlgFrm<RMeter, TMeterEditFrm> {
   Q_OBJECT
 
  public:
   explicit TMeterEditFrm(QWidget* parent = nullptr);
-
-  static bool Execute(const RMeter& record, const TSaveHandler<RMeter>& save, QWidget* parent = nullptr) {
-    return Run<TMeterEditFrm>(record, save, parent);
-  }
 
   TylEdit* edtCode1;
   TComboBox* edtFareItem1;

@@ -21,6 +21,7 @@
 #include "data/tmoney.h"
 #include "framework/commandguard.h"
 #include "framework/screenkeys.h"
+#include "framework/tlayoutkit.h"
 #include "framework/tmall.h"
 #include "framework/tyldatetimepicker.h"
 #include "framework/tyledit.h"
@@ -35,38 +36,12 @@
 
 namespace {
 
-TylEdit* NumberBox(QWidget* parent, const QString& name) {
-  auto* e = new TylEdit(etNumber, parent);
-  e->setObjectName(name);
-  e->SetAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  return e;
-}
-
-void AddRow(QGridLayout* g, int row, int column, const QString& label, QWidget* w, int span = 1) {
-  auto* l = new QLabel(label);
-  l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  l->setBuddy(w);
-  g->addWidget(l, row, column * 2);
-  g->addWidget(w, row, column * 2 + 1, 1, span);
-}
-
-QWidget* WithButton(QWidget* edit, QWidget* button) {
+// An input and its button in a widget of their own: the dialog's focus chain and its first
+// default button (确定) depend on the inputs being moved into the box.
+QWidget* InBox(QLayout* row) {
   auto* box = new QWidget;
-  auto* h = new QHBoxLayout(box);
-  h->setContentsMargins(0, 0, 0, 0);
-  h->setSpacing(2);
-  h->addWidget(edit, 1);
-  h->addWidget(button);
+  box->setLayout(row);
   return box;
-}
-
-QLabel* Title(const QString& text) {
-  auto* l = new QLabel(text);
-  QFont f = l->font();
-  f.setPointSize(f.pointSize() + 4);
-  f.setBold(true);
-  l->setFont(f);
-  return l;
 }
 
 // The date of a picker without time of day; null when its tick box is clear.
@@ -117,7 +92,7 @@ void TPosEditFrm::BuildRoomPanel() {
   pnlPrivate1 = new QWidget;
   pnlPrivate1->setObjectName(QStringLiteral("pnlPrivate1"));
   auto* v = new QVBoxLayout(pnlPrivate1);
-  v->addWidget(Title(QStringLiteral("抄表录入")));
+  v->addWidget(TitleLabel(nullptr, QStringLiteral("抄表录入"), 4, Qt::AlignLeft | Qt::AlignVCenter));
   auto* g = new QGridLayout;
   v->addLayout(g);
   edtFare1 = new TylComboBox(pnlPrivate1);
@@ -151,17 +126,15 @@ void TPosEditFrm::BuildRoomPanel() {
   edtSkip1 = new QCheckBox(QStringLiteral("保存后自动跳到下一户"), pnlPrivate1);
   edtSkip1->setObjectName(QStringLiteral("edtSkip1"));
 
-  AddRow(g, 0, 0, QStringLiteral("费用项目"), edtFare1);
-  AddRow(g, 0, 1, QStringLiteral("表号"), WithButton(edtMeter1, btnMeter1));
-  AddRow(g, 1, 0, QStringLiteral("用户信息"), edtRoom1, 3);
-  AddRow(g, 2, 0, QStringLiteral("上次读数"), edtPrePos1);
-  AddRow(g, 2, 1, QStringLiteral("本次读数"), edtThePos1);
-  AddRow(g, 3, 0, QStringLiteral("抄表人"), WithButton(edtReadman1, Button5));
-  AddRow(g, 3, 1, QStringLiteral("抄表时间"), edtReadTime1);
-  AddRow(g, 4, 0, QStringLiteral("本期用量"), edtUsePos1);
-  AddRow(g, 4, 1, QStringLiteral("单价"), edtPrice1);
-  AddRow(g, 5, 0, QStringLiteral("金额"), edtFund1);
-  AddRow(g, 5, 1, QStringLiteral("缴费期限"), edtPayline1);
+  TFieldGrid(g, TFieldGrid::TCaptions::AlignedRight)
+      .Rows({{{QStringLiteral("费用项目"), edtFare1},
+              {QStringLiteral("表号"), InBox(WithButton(edtMeter1, btnMeter1))}},
+             {{QStringLiteral("用户信息"), edtRoom1, 3}},
+             {{QStringLiteral("上次读数"), edtPrePos1}, {QStringLiteral("本次读数"), edtThePos1}},
+             {{QStringLiteral("抄表人"), InBox(WithButton(edtReadman1, Button5))},
+              {QStringLiteral("抄表时间"), edtReadTime1}},
+             {{QStringLiteral("本期用量"), edtUsePos1}, {QStringLiteral("单价"), edtPrice1}},
+             {{QStringLiteral("金额"), edtFund1}, {QStringLiteral("缴费期限"), edtPayline1}}});
   g->setColumnMinimumWidth(1, 170);
   g->setColumnMinimumWidth(3, 170);
 
@@ -211,7 +184,7 @@ void TPosEditFrm::BuildPublicPanel() {
   pnlPub1 = new QWidget;
   pnlPub1->setObjectName(QStringLiteral("pnlPub1"));
   auto* v = new QVBoxLayout(pnlPub1);
-  v->addWidget(Title(QStringLiteral("公表分摊")));
+  v->addWidget(TitleLabel(nullptr, QStringLiteral("公表分摊"), 4, Qt::AlignLeft | Qt::AlignVCenter));
   auto* g = new QGridLayout;
   v->addLayout(g);
   edtItem21 = new TylComboBox(pnlPub1);
@@ -239,17 +212,17 @@ void TPosEditFrm::BuildPublicPanel() {
   edtPayline2 = new TylDateTimePicker(pnlPub1, true);
   edtPayline2->setObjectName(QStringLiteral("edtPayline2"));
 
-  AddRow(g, 0, 0, QStringLiteral("费用项目"), edtItem21);
-  AddRow(g, 0, 1, QStringLiteral("表号"), WithButton(edtMeter2, btnMeter21));
-  AddRow(g, 0, 2, QStringLiteral("分摊方式"), edtShareStyle2);
-  AddRow(g, 1, 0, QStringLiteral("上次读数"), edtPrePos2);
-  AddRow(g, 1, 1, QStringLiteral("本次读数"), edtThePos2);
-  AddRow(g, 1, 2, QStringLiteral("本期用量"), edtUsePos2);
-  AddRow(g, 2, 0, QStringLiteral("单价"), edtPrice2);
-  AddRow(g, 2, 1, QStringLiteral("金额"), edtFund2);
-  AddRow(g, 2, 2, QStringLiteral("抄表人"), edtReadman2);
-  AddRow(g, 3, 0, QStringLiteral("抄表时间"), edtReadTime2);
-  AddRow(g, 3, 1, QStringLiteral("缴费期限"), edtPayline2);
+  TFieldGrid(g, TFieldGrid::TCaptions::AlignedRight)
+      .Rows({{{QStringLiteral("费用项目"), edtItem21},
+              {QStringLiteral("表号"), InBox(WithButton(edtMeter2, btnMeter21))},
+              {QStringLiteral("分摊方式"), edtShareStyle2}},
+             {{QStringLiteral("上次读数"), edtPrePos2},
+              {QStringLiteral("本次读数"), edtThePos2},
+              {QStringLiteral("本期用量"), edtUsePos2}},
+             {{QStringLiteral("单价"), edtPrice2},
+              {QStringLiteral("金额"), edtFund2},
+              {QStringLiteral("抄表人"), edtReadman2}},
+             {{QStringLiteral("抄表时间"), edtReadTime2}, {QStringLiteral("缴费期限"), edtPayline2}}});
   for (int c : {1, 3, 5}) g->setColumnMinimumWidth(c, 150);
 
   v->addWidget(new QLabel(QStringLiteral("分摊用量")));

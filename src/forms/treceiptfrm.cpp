@@ -29,6 +29,7 @@
 #include "data/tmoney.h"
 #include "framework/printreport.h"
 #include "framework/screenkeys.h"
+#include "framework/tlayoutkit.h"
 #include "framework/tmall.h"
 #include "framework/tyledit.h"
 #include "framework/tylgridcx.h"
@@ -161,21 +162,14 @@ void TReceiptFrm::BuildCollect() {
   txtUser1 = Value(this);
   txtTel1 = Value(this);
   txtBizdate1 = Value(this);
-  top->addWidget(new QLabel(QStringLiteral("房号:"), this), 0, 0);
-  top->addWidget(txtRoomNo1, 0, 1);
-  top->addWidget(new QLabel(QStringLiteral("住户:"), this), 0, 2);
-  top->addWidget(txtUser1, 0, 3);
-  top->addWidget(new QLabel(QStringLiteral("电话:"), this), 0, 4);
-  top->addWidget(txtTel1, 0, 5);
-  top->addWidget(new QLabel(QStringLiteral("缴费日期:"), this), 0, 6);
-  top->addWidget(txtBizdate1, 0, 7);
+  TFieldGrid(top).Rows({{{QStringLiteral("房号:"), txtRoomNo1},
+                         {QStringLiteral("住户:"), txtUser1},
+                         {QStringLiteral("电话:"), txtTel1},
+                         {QStringLiteral("缴费日期:"), txtBizdate1}}});
   top->setColumnStretch(1, 2);
   root->addLayout(top);
 
-  auto* gridPanel = new QWidget(this);
-  gridPanel->setLayout(new QVBoxLayout);
-  gridPanel->layout()->setContentsMargins(0, 0, 0, 0);
-  root->addWidget(gridPanel, 1);
+  QWidget* gridPanel = AddGridHolder(root, this);
   DBGrid1 = new TylGridcx(this, GridLayout::ReceiptLines, m_lines, gridPanel);
   DBGrid1->SetReadOnly(true);
   DBGrid1->AddFooterSum(QStringLiteral("Farefund"));
@@ -190,14 +184,6 @@ void TReceiptFrm::BuildCollect() {
   edtPayfund1 = new TylEdit(etNumber, this);
   edtPayfund1->SetTabOnEnter(false);  // Enter there collects
   edtNote1 = new TylEdit(etFree, this);
-  const QList<QPair<QString, QWidget*>> cells = {
-      {QStringLiteral("应收费用:"), txtFarefund1},  {QStringLiteral("滞纳金:"), txtFinefund1},
-      {QStringLiteral("应收合计:"), txtTotalfund1}, {QStringLiteral("优惠金额:"), txtDisfund1},
-      {QStringLiteral("实收金额:"), edtPayfund1},   {QStringLiteral("找零:"), txtRetfund1}};
-  for (int i = 0; i < cells.size(); ++i) {
-    sums->addWidget(new QLabel(cells[i].first, this), i / 3, (i % 3) * 2);
-    sums->addWidget(cells[i].second, i / 3, (i % 3) * 2 + 1);
-  }
   edtPaykind1 = new TComboBox(this);
   edtPaykind1->setObjectName(QStringLiteral("edtPaykind1"));
   edtPaykind1->FillPickList(TPickListSet::PayMethod);
@@ -208,10 +194,14 @@ void TReceiptFrm::BuildCollect() {
   chkPrintAtOnce1 = new QCheckBox(QStringLiteral("收款后直接打印收据"), this);
   chkPrintAtOnce1->setObjectName(QStringLiteral("chkPrintAtOnce1"));
   chkPrintAtOnce1->setChecked(KeyValues().ReceiptPrintAtOnce());
-  sums->addWidget(new QLabel(QStringLiteral("收款方式:"), this), 2, 0);
-  sums->addWidget(edtPaykind1, 2, 1);
-  sums->addWidget(new QLabel(QStringLiteral("备注:"), this), 2, 2);
-  sums->addWidget(edtNote1, 2, 3, 1, 3);
+  TFieldGrid(sums).Rows(
+      {{{QStringLiteral("应收费用:"), txtFarefund1},
+        {QStringLiteral("滞纳金:"), txtFinefund1},
+        {QStringLiteral("应收合计:"), txtTotalfund1}},
+       {{QStringLiteral("优惠金额:"), txtDisfund1},
+        {QStringLiteral("实收金额:"), edtPayfund1},
+        {QStringLiteral("找零:"), txtRetfund1}},
+       {{QStringLiteral("收款方式:"), edtPaykind1}, {QStringLiteral("备注:"), edtNote1, 3}}});
   sums->addWidget(chkPrintAtOnce1, 3, 1, 1, 3);
   cboReceiptForm1 = new QComboBox(this);
   cboReceiptForm1->setObjectName(QStringLiteral("cboReceiptForm1"));
@@ -467,34 +457,17 @@ void TReceiptFrm::Collect() {
 
 void TReceiptFrm::BuildView() {
   auto* root = new QVBoxLayout(this);
-  auto* bar = new QToolBar(this);
-  auto tool = [&](const QString& caption) {
-    auto* b = new QToolButton(this);
-    b->setText(caption);
-    bar->addWidget(b);
-    return b;
-  };
-  ToolButton1 = tool(QStringLiteral("审核"));
-  tbDrop1 = tool(QStringLiteral("撤单"));
-  ToolButton6 = tool(QStringLiteral("上一单"));
-  ToolButton7 = tool(QStringLiteral("下一单"));
-  ToolButton3 = tool(QStringLiteral("打印"));
-  ToolButton4 = tool(QStringLiteral("  退出  "));
-  root->addWidget(bar);
-  auto* title = new QLabel(QStringLiteral("缴费记录单"), this);
-  QFont f = title->font();
-  f.setPointSize(f.pointSize() + 6);
-  f.setBold(true);
-  title->setFont(f);
-  title->setAlignment(Qt::AlignCenter);
-  root->addWidget(title);
+  root->addWidget(CaptionToolBar(this, {{&ToolButton1, QStringLiteral("审核")},
+                                        {&tbDrop1, QStringLiteral("撤单")},
+                                        {&ToolButton6, QStringLiteral("上一单")},
+                                        {&ToolButton7, QStringLiteral("下一单")},
+                                        {&ToolButton3, QStringLiteral("打印")},
+                                        {&ToolButton4, QStringLiteral("  退出  ")}}));
+  root->addWidget(TitleLabel(this, QStringLiteral("缴费记录单")));
   txtView1 = new QLabel(this);
   txtView1->setTextFormat(Qt::PlainText);
   root->addWidget(txtView1);
-  auto* gridPanel = new QWidget(this);
-  gridPanel->setLayout(new QVBoxLayout);
-  gridPanel->layout()->setContentsMargins(0, 0, 0, 0);
-  root->addWidget(gridPanel, 1);
+  QWidget* gridPanel = AddGridHolder(root, this);
   DBGrid1 = new TylGridcx(this, GridLayout::ReceiptView, m_lines, gridPanel);
   DBGrid1->SetReadOnly(true);
   DBGrid1->setColumnHidden(TReceiptdlSet::ColCheck, true);

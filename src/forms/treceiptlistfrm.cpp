@@ -12,6 +12,7 @@
 #include "forms/treceiptfrm.h"
 #include "framework/printreport.h"
 #include "framework/screenkeys.h"
+#include "framework/tlayoutkit.h"
 #include "framework/tmall.h"
 #include "framework/tyldatetimepicker.h"
 #include "framework/tyledit.h"
@@ -30,21 +31,13 @@ TReceiptListFrm::TReceiptListFrm(QWidget* parent) : TWinFrm(parent), m_set(new T
   setObjectName(QStringLiteral("ReceiptListFrm"));
   setWindowTitle(QStringLiteral("收款记录"));
   auto* root = new QVBoxLayout(this);
-  auto* bar = new QToolBar(this);
-  auto tool = [&](const QString& caption) {
-    auto* b = new QToolButton(this);
-    b->setText(caption);
-    bar->addWidget(b);
-    return b;
-  };
-  tbOpen1 = tool(QStringLiteral("打开"));
-  tbPrint1 = tool(QStringLiteral("打印"));
+  root->addWidget(CaptionToolBar(this, {{&tbOpen1, QStringLiteral("打开")},
+                                        {&tbPrint1, QStringLiteral("打印")},
+                                        {&tbPrintList1, QStringLiteral("打印列表")},
+                                        {&tbDayEnd1, QStringLiteral("收款日报")},
+                                        {&tbClose1, QStringLiteral("  退出  ")}}));
   tbPrint1->setToolTip(QStringLiteral("打印所选收款单的收据(补打)"));
-  tbPrintList1 = tool(QStringLiteral("打印列表"));
-  tbDayEnd1 = tool(QStringLiteral("收款日报"));
   tbDayEnd1->setToolTip(QStringLiteral("按当前条件汇总每天每个收款人的收款, 按收款方式分列"));
-  tbClose1 = tool(QStringLiteral("  退出  "));
-  root->addWidget(bar);
   auto* grid = new QGridLayout;
   edtBizdate1 = new TylDateTimePicker(this);
   edtBizdate2 = new TylDateTimePicker(this);
@@ -54,23 +47,18 @@ TReceiptListFrm::TReceiptListFrm(QWidget* parent) : TWinFrm(parent), m_set(new T
   edtRoomkey1 = new TylEdit(etFree, this);
   edtBillman1 = new TComboBox(this, true);
   edtBillman1->FillOperators();
-  const QList<QPair<QString, QWidget*>> cells = {
-      {QStringLiteral("收费日期"), edtBizdate1},   {QStringLiteral("截止日期"), edtBizdate2},
-      {QStringLiteral("所在小区"), edtCommunity1}, {QStringLiteral("所在楼幢"), edtHouse1},
-      {QStringLiteral("房号/住户"), edtRoomkey1},  {QStringLiteral("制单人"), edtBillman1}};
-  for (int i = 0; i < cells.size(); ++i) {
-    grid->addWidget(new QLabel(cells[i].first, this), i / 3, (i % 3) * 2);
-    grid->addWidget(cells[i].second, i / 3, (i % 3) * 2 + 1);
-  }
+  TFieldGrid(grid).Rows({{{QStringLiteral("收费日期"), edtBizdate1},
+                          {QStringLiteral("截止日期"), edtBizdate2},
+                          {QStringLiteral("所在小区"), edtCommunity1}},
+                         {{QStringLiteral("所在楼幢"), edtHouse1},
+                          {QStringLiteral("房号/住户"), edtRoomkey1},
+                          {QStringLiteral("制单人"), edtBillman1}}});
   btnFind1 = new QPushButton(QStringLiteral("查找"), this);
   btnClear1 = new QPushButton(QStringLiteral("重置"), this);
   grid->addWidget(btnFind1, 0, 6);
   grid->addWidget(btnClear1, 1, 6);
   root->addLayout(grid);
-  auto* gridPanel = new QWidget(this);
-  gridPanel->setLayout(new QVBoxLayout);
-  gridPanel->layout()->setContentsMargins(0, 0, 0, 0);
-  root->addWidget(gridPanel, 1);
+  QWidget* gridPanel = AddGridHolder(root, this);
   DBGrid1 = new TylGridcx(this, GridLayout::ReceiptList, m_set, gridPanel);
   DBGrid1->SetReadOnly(true);
   // The totals row: the money of the receipts listed.

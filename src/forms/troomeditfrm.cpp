@@ -4,8 +4,8 @@
 #include <QFormLayout>
 #include <QVBoxLayout>
 
-#include "forms/editrows.h"
 #include "framework/commandguard.h"
+#include "framework/tlayoutkit.h"
 #include "office/tpicklistset.h"
 #include "uis/tcombobox.h"
 
@@ -59,8 +59,13 @@ TRoomEditFrm::TRoomEditFrm(QWidget* parent) : TRecordDlgFrm(parent) {
   outer->addWidget(chkNextRow1);
 
   Bind(edtName1, &RRoom::Name);
-  Bind([this](const RRoom& r) { LoadCommunity(edtCommunity1, r); },
-       [this](RRoom& r) { StoreCommunity(edtCommunity1, r); });
+  // The chosen community's key and name (null and empty when none); loading selects (or adds)
+  // the record's community.
+  Bind([this](const RRoom& r) { edtCommunity1->SetCommunity(r.CommunityId, r.CommunityName); },
+       [this](RRoom& r) {
+         r.CommunityId = edtCommunity1->CommunityId();
+         r.CommunityName = edtCommunity1->Community().Name;
+       });
   Bind([this](const RRoom& r) { edtHouse1->SetHouse(r.HouseId, r.HouseName); },
        [this](RRoom& r) {
          r.HouseId = edtHouse1->HouseId();

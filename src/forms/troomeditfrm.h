@@ -10,7 +10,7 @@ class TComboBox;
 // The room dialog "房屋信息": gets a record, hands the edited copy to the save handler and, after
 // a successful save, either closes with OK, starts the next new room (continuous adding, with or
 // without a copy of the saved room) or loads the list's next row (next row after save).
-class TRoomEditFrm : public TRecordDlgFrm<RRoom> {
+class TRoomEditFrm : public TRecordDlgFrm<RRoom, TRoomEditFrm> {
   Q_OBJECT
 
  public:
@@ -20,9 +20,7 @@ class TRoomEditFrm : public TRecordDlgFrm<RRoom> {
   static bool Execute(const RRoom& record, const TNextRowProvider<RRoom>& next,
                       const TSaveHandler<RRoom>& save, QWidget* parent = nullptr);
   // Adding: no next row.
-  static bool Execute(const RRoom& record, const TSaveHandler<RRoom>& save, QWidget* parent = nullptr) {
-    return Execute(record, {}, save, parent);
-  }
+  using TRecordDlgFrm::Execute;
 
   void SetNextRowProvider(const TNextRowProvider<RRoom>& next) { m_next = next; }
   TylEdit* edtName1;

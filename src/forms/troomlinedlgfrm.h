@@ -1,20 +1,24 @@
 #pragma once
 
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QToolButton>
 
-#include "forms/editrows.h"
+#include "framework/commandguard.h"
+#include "framework/tlayoutkit.h"
 #include "framework/trecorddlgfrm.h"
 #include "framework/tyldatetimepicker.h"
 #include "framework/tylmemo.h"
 #include "objs/roomtext.h"
+#include "uis/tcombobox.h"
 
 // The dialog of a record that belongs to a room (an owner, a resident): the room's door number,
 // layout, orientation and area shown read only at the top of the form, the record's own inputs
-// below them (added by the dialog to Form()).
-template <class R>
-class TRoomLineDlgFrm : public TRecordDlgFrm<R> {
+// below them (added by the dialog to Form()). Self is the dialog itself (see TRecordDlgFrm).
+template <class R, class Self>
+class TRoomLineDlgFrm : public TRecordDlgFrm<R, Self> {
  public:
-  explicit TRoomLineDlgFrm(QWidget* parent = nullptr) : TRecordDlgFrm<R>(parent) {
+  explicit TRoomLineDlgFrm(QWidget* parent = nullptr) : TRecordDlgFrm<R, Self>(parent) {
     QWidget* body = this->Body();
     m_form = new QFormLayout(body);
     txtRoomNo1 = InfoLabel(body, QStringLiteral("txtRoomNo1"));
@@ -46,6 +50,18 @@ class TRoomLineDlgFrm : public TRecordDlgFrm<R> {
     auto* d = new TylDateTimePicker(this->Body(), true, TylDateTimePicker::dtkDate);
     d->setObjectName(name);
     return d;
+  }
+  // An editable combo over a pick list with its "..." button, which edits the list; the row to
+  // put in the form.
+  QHBoxLayout* PickListRow(const QString& name, int listKey, TComboBox*& combo, QToolButton*& button) {
+    QWidget* body = this->Body();
+    combo = new TComboBox(body, true);
+    combo->setObjectName(name);
+    button = MoreButton(body, QStringLiteral("btn") + name.mid(3));
+    combo->FillPickList(listKey);
+    TComboBox* c = combo;
+    QObject::connect(button, &QToolButton::clicked, c, Guarded([c, listKey] { c->EditPickList(listKey); }));
+    return WithButton(combo, button);
   }
   TylMemo* MemoInput(const QString& name) {
     auto* m = new TylMemo(this->Body());

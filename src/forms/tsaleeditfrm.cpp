@@ -13,8 +13,8 @@ TSaleEditFrm::TSaleEditFrm(QWidget* parent) : TRoomLineDlgFrm(parent) {
   form->addRow(QStringLiteral("合同编号"), edtContNo1);
   form->addRow(QStringLiteral("合同金额"), edtContFund1);
   form->addRow(QStringLiteral("合同日期"), edtContDate1);
-  form->addRow(QStringLiteral("付款方式"), PickListRow(Body(), QStringLiteral("edtPaykind1"),
-                                                       TPickListSet::Paykind, edtPaykind1, btnPaykind1));
+  form->addRow(QStringLiteral("付款方式"),
+               PickListRow(QStringLiteral("edtPaykind1"), TPickListSet::Paykind, edtPaykind1, btnPaykind1));
   edtOwnerName1 = Text50(QStringLiteral("edtOwnerName1"));
   edtOwnerTel1 = Text50(QStringLiteral("edtOwnerTel1"));
   edtOwnerMobile1 = Text50(QStringLiteral("edtOwnerMobile1"));

@@ -7,15 +7,11 @@ class QToolButton;
 class TComboBox;
 
 // The owner dialog "业主": the room it belongs to, read only, and the owner's inputs.
-class TSaleEditFrm : public TRoomLineDlgFrm<RSale> {
+class TSaleEditFrm : public TRoomLineDlgFrm<RSale, TSaleEditFrm> {
   Q_OBJECT
 
  public:
   explicit TSaleEditFrm(QWidget* parent = nullptr);
-
-  static bool Execute(const RSale& record, const TSaveHandler<RSale>& save, QWidget* parent = nullptr) {
-    return Run<TSaleEditFrm>(record, save, parent);
-  }
 
   TylEdit* edtContNo1;
   TylEdit* edtContFund1;

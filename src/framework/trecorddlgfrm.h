@@ -18,7 +18,10 @@
 // record it was given with the bound members replaced by the inputs (so key and the members no
 // input shows travel unchanged). It closes with OK only when the save handler answers true; it
 // never touches the database itself.
-template <class R>
+//
+// Self is the dialog class itself when it is opened through Execute; a dialog opened only
+// through Run leaves it out.
+template <class R, class Self = void>
 class TRecordDlgFrm : public TADlgFrm {
  public:
   explicit TRecordDlgFrm(QWidget* parent = nullptr) : TADlgFrm(parent) {}
@@ -52,6 +55,10 @@ class TRecordDlgFrm : public TADlgFrm {
     if (setup) setup(frm);
     frm.Load(record);
     return frm.exec() == QDialog::Accepted;
+  }
+  // The dialog Self, loaded with the record and run modally; true when it closed with OK.
+  static bool Execute(const R& record, const TSaveHandler<R>& save, QWidget* parent = nullptr) {
+    return Run<Self>(record, save, parent);
   }
 
  protected:

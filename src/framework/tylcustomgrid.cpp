@@ -14,13 +14,11 @@
 #include "data/messageservice.h"
 #include "data/tdatatable.h"
 #include "data/tlocalfilter.h"
+#include "office/toperator.h"
 #include "framework/tbatchupdatefrm.h"
-#include "framework/tdataexporterfrm.h"
-#include "framework/texportprogress.h"
-#include "framework/tfltrdlgfrm.h"
-#include "framework/tshellopen.h"
-#include "framework/tsortfrm.h"
-#include "framework/txvisiblefrm.h"
+#include "framework/tgridcolumnchooser.h"
+#include "framework/tgridcolumns.h"
+#include "framework/tgridexport.h"
 #include "framework/tylgriddelegate.h"
 #include "framework/tylgridfooter.h"
 #include "framework/tylgridheader.h"
@@ -55,7 +53,8 @@ class TRowKeeper {
 TylCustomGrid::TylCustomGrid(const TPreset& preset, QWidget* parent) : QTableView(parent), m_preset(preset) {
   m_header = new TylGridHeader(preset.TitleHeight, this);
   setHorizontalHeader(m_header);
-  m_header->SetSortMarks(&m_titleSort);
+  m_header->SetSortMarks(m_search.MarksForHeader());
+  m_columns = std::make_unique<TGridColumns>(*this, *m_header, preset.HideUnlistedColumns);
   m_indicator = new TylGridIndicator(preset.NumberedIndicator, preset.IndicatorWidth, this);
   setVerticalHeader(m_indicator);
   m_indicator->setDefaultSectionSize(std::max(preset.RowHeight, fontMetrics().height() + 4));
@@ -87,7 +86,7 @@ TylCustomGrid::TylCustomGrid(const TPreset& preset, QWidget* parent) : QTableVie
   connect(m_header, &QHeaderView::sectionClicked, this, &TylCustomGrid::TitleClicked);
   connect(m_header, &QHeaderView::sectionDoubleClicked, this, &TylCustomGrid::TitleClicked);
   connect(m_header, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
-    if (size > 0) m_widths.insert(logical, size);
+    if (size > 0) m_columns->RememberWidth(logical, size);
     m_footer->update();
   });
   connect(m_header, &QHeaderView::sectionMoved, m_footer, qOverload<>(&QWidget::update));
@@ -143,10 +142,9 @@ void TylCustomGrid::SetDataSet(TDataTable* dataSet) {
   m_table = dataSet;
   setModel(dataSet);
   if (oldSelection && oldSelection != selectionModel()) oldSelection->deleteLater();
-  m_titleSort.Clear();
-  m_widths.clear();
+  m_search.Bind(dataSet);
+  m_columns->SetTable(dataSet);
   if (!dataSet) return;
-  m_titleSort.SetMarks(TSortText::Parse(dataSet->SortText()));
   m_tableConnections = {
       connect(dataSet, &TDataTable::CurrentChanged, this, &TylCustomGrid::FollowTable),
       connect(dataSet, &QAbstractItemModel::modelReset, this, &TylCustomGrid::AfterModelReset),
@@ -160,10 +158,9 @@ void TylCustomGrid::SetDataSet(TDataTable* dataSet) {
 }
 
 void TylCustomGrid::AfterModelReset() {
-  if (m_table && m_table->FieldCount() != m_boundFieldCount) ApplyLayout(m_lastLayout);
+  if (m_columns->FieldsChanged()) ApplyLayout(m_columns->LastText());
   // A sort set elsewhere (a screen, the sort dialog) shows its marks on the titles too.
-  if (m_table && m_table->SortText() != m_titleSort.Text())
-    m_titleSort.SetMarks(TSortText::Parse(m_table->SortText()));
+  if (m_table) m_search.Follow(*m_table);
   m_footer->Invalidate();
   m_indicator->SetCurrentRow(-1);
   updateGeometries();
@@ -184,57 +181,14 @@ void TylCustomGrid::PlaceAndBind(QWidget* host, int layoutKey, TDataTable* dataS
 }
 
 bool TylCustomGrid::IsColumn(int field) const {
-  return m_table && field >= 0 && field < m_table->FieldCount() && m_table->FieldDef(field).Visible;
-}
-
-int TylCustomGrid::DefaultWidth(int field) const {
-  const TFieldDef& def = m_table->FieldDef(field);
-  int width = def.DisplayWidth;
-  if (width <= 0) {
-    const QString title = TylGridHeader::SplitCaption(def.Caption.isEmpty() ? def.Name : def.Caption).second;
-    width = std::max(64, fontMetrics().horizontalAdvance(title) + 36);  // room for a sort mark
-  }
-  // Whatever width a list asks for, a date shows whole and a money column has room for the sum
-  // of a large list under it.
-  if (def.Kind == TFieldKind::DateTime)
-    width = std::max(width, fontMetrics().horizontalAdvance(QStringLiteral("2013-03-05")) + 16);
-  if (def.Money) width = std::max(width, fontMetrics().horizontalAdvance(QStringLiteral("9999999.99")) + 16);
-  return width;
+  return m_columns->IsColumn(field);
 }
 
 // ---- layouts --------------------------------------------------------------------------------
 
 void TylCustomGrid::ApplyLayout(const QString& text) {
-  m_lastLayout = text;
-  if (!m_table) return;
-  m_boundFieldCount = m_table->FieldCount();
-  QVector<TLayoutColumn> columns;
-  const bool hideAll = m_preset.HideUnlistedColumns && !text.isEmpty();
-  for (int f = 0; f < m_table->FieldCount(); ++f)
-    if (IsColumn(f)) columns.append({m_table->FieldDef(f).Name, !hideAll, DefaultWidth(f)});
-  TGridLayout::Apply(columns, text);
-
-  // Columns first in their order, then the sections of fields that are never shown.
-  QVector<int> order;
-  for (const TLayoutColumn& c : columns) order.append(m_table->FieldIndex(c.FieldName));
-  for (int f = 0; f < m_table->FieldCount(); ++f)
-    if (!IsColumn(f)) order.append(f);
-  m_placingColumns = true;
-  for (int v = 0; v < order.size(); ++v) {
-    const int from = m_header->visualIndex(order.at(v));
-    if (from != v) m_header->moveSection(from, v);
-  }
-  for (int f = 0; f < m_table->FieldCount(); ++f)
-    if (!IsColumn(f)) m_header->setSectionHidden(f, true);
-  for (const TLayoutColumn& c : columns) {
-    const int f = m_table->FieldIndex(c.FieldName);
-    m_widths.insert(f, c.Width);
-    m_header->setSectionHidden(f, false);
-    m_header->resizeSection(f, c.Width);
-    m_header->setSectionHidden(f, !c.Visible);
-  }
-  m_placingColumns = false;
-  ColumnsChanged();
+  m_columns->Apply(text);
+  if (m_table) ColumnsChanged();
 }
 
 void TylCustomGrid::ColumnsChanged() {
@@ -245,64 +199,37 @@ void TylCustomGrid::ColumnsChanged() {
 }
 
 QVector<TLayoutColumn> TylCustomGrid::Columns() const {
-  QVector<TLayoutColumn> columns;
-  if (!m_table) return columns;
-  for (int v = 0; v < m_header->count(); ++v) {
-    const int f = m_header->logicalIndex(v);
-    if (!IsColumn(f)) continue;
-    const bool hidden = m_header->isSectionHidden(f);
-    columns.append({m_table->FieldDef(f).Name, !hidden,
-                    hidden ? m_widths.value(f, DefaultWidth(f)) : m_header->sectionSize(f)});
-  }
-  return columns;
+  return m_columns->Columns();
 }
 
 QString TylCustomGrid::Layout() const {
-  return TGridLayout::Text(Columns());
+  return m_columns->Text();
 }
 
 bool TylCustomGrid::LoadLayout(int key) {
-  bool found = false;
-  const QString text = TGridLayout::Load(key, &found);
-  ApplyLayout(text);
+  const bool found = m_columns->Load(key);
+  if (m_table) ColumnsChanged();
   return found;
 }
 
 bool TylCustomGrid::SaveLayout(int key) {
-  return TGridLayout::Save(key, Layout());
+  return m_columns->Save(key);
 }
 
 QString TylCustomGrid::ColumnTitle(const QString& fieldName) const {
-  if (!m_table) return {};
-  const int f = m_table->FieldIndex(fieldName);
-  if (!IsColumn(f)) return {};
-  const TFieldDef& def = m_table->FieldDef(f);
-  return def.Caption.isEmpty() ? def.Name : def.Caption;
+  return m_columns->Title(fieldName);
 }
 
 bool TylCustomGrid::ColumnVisible(const QString& fieldName) const {
-  if (!m_table) return false;
-  const int f = m_table->FieldIndex(fieldName);
-  return IsColumn(f) && !m_header->isSectionHidden(f);
+  return m_columns->Visible(fieldName);
 }
 
 RColItems TylCustomGrid::ColItems() const {
-  RColItems items;
-  const QVector<TLayoutColumn> columns = Columns();
-  for (int i = 0; i < columns.size(); ++i)
-    items.append({i, ColumnTitle(columns.at(i).FieldName), columns.at(i).Visible});
-  return items;
+  return TGridColumnChooser(*m_columns).Items();
 }
 
 void TylCustomGrid::ApplyColItems(const RColItems& items) {
-  const QVector<TLayoutColumn> columns = Columns();
-  for (const RColItem& item : items) {
-    if (item.Index < 0 || item.Index >= columns.size()) continue;
-    const int f = m_table->FieldIndex(columns.at(item.Index).FieldName);
-    m_header->setSectionHidden(f, !item.Visible);
-    if (item.Visible && m_header->sectionSize(f) == 0)
-      m_header->resizeSection(f, m_widths.value(f, DefaultWidth(f)));
-  }
+  TGridColumnChooser(*m_columns).Apply(items);
   ColumnsChanged();
 }
 
@@ -526,25 +453,14 @@ bool TylCustomGrid::CheckDataSet() {
 
 void TylCustomGrid::TitleClicked(int logicalIndex) {
   if (!m_table || !m_table->Active() || !IsColumn(logicalIndex)) return;
-  const QString text = m_titleSort.Click(m_table->FieldDef(logicalIndex).Name);
-  Run([&] { m_table->SetSortText(text); });
+  Run([&] { m_search.TitleClick(*m_table, m_table->FieldDef(logicalIndex).Name); });
   m_header->viewport()->update();
 }
 
 void TylCustomGrid::SortClick() {
   Run([this] {
     if (!CheckDataSet()) return;
-    QVector<TSortFrm::TField> fields;
-    for (int f = 0; f < m_table->FieldCount(); ++f) {
-      const TFieldDef& def = m_table->FieldDef(f);
-      if (def.Kind == TFieldKind::Blob || def.Kind == TFieldKind::Memo) continue;
-      fields.append({def.Name, def.Caption.isEmpty() ? def.Name : def.Caption});
-    }
-    TSortFrm frm(fields, this);
-    frm.SetSortString(m_table->SortText());
-    if (frm.exec() != QDialog::Accepted) return;
-    const QString text = frm.SortString();
-    m_table->SetSortText(text);
+    if (!m_search.SortDialog(*m_table, this)) return;
     m_header->viewport()->update();
     viewport()->update();
   });
@@ -553,28 +469,17 @@ void TylCustomGrid::SortClick() {
 void TylCustomGrid::FilterClick() {
   Run([this] {
     if (!CheckDataSet()) return;
-    QVector<TFltrDlgFrm::TField> fields;
-    for (int f = 0; f < m_table->FieldCount(); ++f) {
-      const TFieldDef& def = m_table->FieldDef(f);
-      if (def.Visible && (def.Kind == TFieldKind::Text || def.Kind == TFieldKind::WideText))
-        fields.append({def.Name, def.Caption.isEmpty() ? def.Name : def.Caption});
-    }
-    TFltrDlgFrm frm(fields, this);
-    if (frm.exec() != QDialog::Accepted) return;
-    TLocalFilter::FieldContains(*m_table, frm.FieldName(), frm.Text());
+    m_search.FilterDialog(*m_table, this);
   });
 }
 
 void TylCustomGrid::QuickSearch(const QString& text) {
-  if (!m_table || !m_table->Active()) return;
-  TLocalFilter::QuickSearch(*m_table, text);
+  if (m_table) TGridSearch::QuickSearch(*m_table, text);
 }
 
 void TylCustomGrid::PickColumnsClick() {
   Run([this] {
-    CurrentOperator().CheckRight(Rights::ChooseColumns);
-    TxVisibleFrm frm(ColItems(), this);
-    if (frm.exec() == QDialog::Accepted) ApplyColItems(frm.Items());
+    if (TGridColumnChooser(*m_columns).Choose(this)) ColumnsChanged();
   });
 }
 
@@ -603,8 +508,7 @@ void TylCustomGrid::ExportClick() {
   Run([this] {
     CurrentOperator().CheckRight(Rights::Export);
     if (!CheckDataSet()) return;
-    TDataExporterFrm frm(m_table, this);
-    frm.exec();
+    TGridExport(*m_columns).Dialog(this);
   });
 }
 
@@ -613,43 +517,20 @@ void TylCustomGrid::PopupButtonClick(QWidget* control) {
 }
 
 QVector<TExportColumn> TylCustomGrid::ShownColumns() const {
-  QVector<TExportColumn> columns;
-  for (const TLayoutColumn& c : Columns())
-    if (c.Visible) columns.append({m_table->FieldIndex(c.FieldName), ColumnTitle(c.FieldName)});
-  return columns;
+  return TGridExport(*m_columns).ShownColumns();
 }
 
 void TylCustomGrid::ExportToExcel() {
   Run([this] {
     if (!CheckDataSet()) return;
-    const QString file =
-        AskSaveFileName(this, QStringLiteral("Excel 工作簿(*.xlsx)"), QStringLiteral("xlsx"));
-    if (file.isEmpty()) return;
-    const QVector<TExportColumn> columns = ShownColumns();
-    if (!RunExport(this, m_table->RecordCount(), file,
-                   [this, &columns, &file](const TDataExport::TProgress& p) {
-                     TXlsxExport::Write(*m_table, columns, file, p);
-                   }))
-      return;
-    OpenExportedFile(file);
+    TGridExport(*m_columns).ToExcel(this);
   });
 }
 
 void TylCustomGrid::ExportToHtml() {
   Run([this] {
     if (!CheckDataSet()) return;
-    const QString file =
-        AskSaveFileName(this, QStringLiteral("网页文件(*.htm *.html)"), QStringLiteral("html"));
-    if (file.isEmpty()) return;
-    const QVector<TExportColumn> columns = ShownColumns();
-    if (!RunExport(this, m_table->RecordCount(), file,
-                   [this, &columns, &file](const TDataExport::TProgress& p) {
-                     TDataExport::WriteHtml(*m_table, columns, file, p);
-                   }))
-      return;
-    if (Messages().Ask(HtmlDoneQuestion(m_table->RecordCount()), IMessageService::TIcon::Question,
-                       IMessageService::TButtons::OkCancel) == IMessageService::TAnswer::Ok)
-      OpenExportedFile(file);
+    TGridExport(*m_columns).ToHtml(this, [this](int records) { return HtmlDoneQuestion(records); });
   });
 }
 

@@ -4,13 +4,16 @@
 #include <QSet>
 #include <QTableView>
 #include <functional>
+#include <memory>
 
 #include "data/tdatatable.h"
 #include "data/ttitlesort.h"
 #include "framework/rcolitem.h"
+#include "framework/tgridsearch.h"
 #include "office/tgridlayout.h"
 
 class QMenu;
+class TGridColumns;
 class TylGridDelegate;
 class TylGridFooter;
 class TylGridHeader;
@@ -25,6 +28,9 @@ struct TExportColumn;
 // Grid columns are the data set's visible fields; fields declared invisible are never shown.
 // The grid follows the data set's current row and moves it when the user moves. The presets
 // TylDBGrid and TylGridcx fix the look and the few places where the two kinds of grid differ.
+// The column layout (TGridColumns), the column chooser (TGridColumnChooser), sorting and searching
+// (TGridSearch) and the exports (TGridExport) are pieces of their own; the grid joins them to the
+// view, its menu and its messages.
 class TylCustomGrid : public QTableView {
   Q_OBJECT
 
@@ -102,7 +108,7 @@ class TylCustomGrid : public QTableView {
   QList<int> SelectedRows() const;
   int SelectedCount() const { return SelectedRows().size(); }
   int RowCount() const;
-  const TTitleSort& TitleMarks() const { return m_titleSort; }
+  const TTitleSort& TitleMarks() const { return m_search.Marks(); }
 
   QMenu* PopupMenuYl() const { return m_popup; }
   QAction* ActionSort() const { return m_actionSort; }
@@ -161,7 +167,6 @@ class TylCustomGrid : public QTableView {
   void AfterModelReset();
   void TitleClicked(int logicalIndex);
   void ColumnsChanged();
-  int DefaultWidth(int field) const;
   bool IsColumn(int field) const;
   // The preferred column when the focus may rest on it, else the first such shown column.
   int FocusableColumn(int preferred) const;
@@ -172,19 +177,16 @@ class TylCustomGrid : public QTableView {
   QPointer<TDataTable> m_table;
   QList<QMetaObject::Connection> m_tableConnections;
   int m_tag = 0;
-  int m_boundFieldCount = -1;
-  QString m_lastLayout;
   bool m_readOnly = true;
   bool m_syncing = false;
-  bool m_placingColumns = false;
   bool m_inGeometry = false;
   QSet<int> m_unfocusable;
-  QHash<int, int> m_widths;  // last width of each column, kept while it is hidden
-  TTitleSort m_titleSort;
+  TGridSearch m_search;
   TBatchProc m_batchProc;
   int m_lastFocusedColumn = -1;
 
   TylGridHeader* m_header;
+  std::unique_ptr<TGridColumns> m_columns;
   TylGridIndicator* m_indicator;
   TylGridFooter* m_footer;
   TylGridDelegate* m_delegate;

@@ -1,6 +1,8 @@
 #include "registerfixture.h"
 
-#include "data/trecordset.h"
+#include "shared/smallestate.h"
+
+using namespace SmallEstate;
 
 void RegisterFixture::SetUp() {
   TEngineTest::SetUp();
@@ -29,43 +31,30 @@ void RegisterFixture::SetUp() {
 }
 
 void RegisterFixture::AddCommunity(int id, const QString& name) {
-  Db().Execute(
-      "insert into community(Id, Name, Addr)values(:Id, :Name, :Addr)",
-      {MakeParam("Id", id), MakeParam("Name", name), MakeParam("Addr", name + QStringLiteral("路1号"))});
+  Write(TCommunity{id, name, name + QStringLiteral("路1号")});
 }
 
 void RegisterFixture::AddHouse(int id, const QString& name, const QVariant& communityId) {
-  Db().Execute("insert into houses(Id, Name, CommunityId)values(:Id, :Name, :CommunityId)",
-               {MakeParam("Id", id), MakeParam("Name", name), MakeParam("CommunityId", communityId)});
+  Write(THouse{id, name, communityId});
 }
 
 void RegisterFixture::AddRoom(int id, const QString& name, int houseId, const QString& unitNo,
                               const QVariant& floor) {
-  Db().Execute(
-      "insert into rooms(Id, Name, HouseId, UnitNo, FloorNo, BuildArea)values(:Id, :Name, :HouseId, :UnitNo, "
-      ":FloorNo, :BuildArea)",
-      {MakeParam("Id", id), MakeParam("Name", name), MakeParam("HouseId", houseId),
-       MakeParam("UnitNo", unitNo), MakeParam("FloorNo", floor), MakeParam("BuildArea", 80.5 + id)});
+  Write(TRoom{id, name, houseId, unitNo, floor, 80.5 + id});
 }
 
 void RegisterFixture::AddResident(int id, int roomId, const QString& name) {
-  Db().Execute("insert into checkins(Id, RoomId, Name, Inkind)values(:Id, :RoomId, :Name, :Inkind)",
-               {MakeParam("Id", id), MakeParam("RoomId", roomId), MakeParam("Name", name),
-                MakeParam("Inkind", QStringLiteral("业主自住"))});
+  Write(TResident{id, roomId, name, QStringLiteral("业主自住")});
 }
 
 void RegisterFixture::AddOwner(int id, int roomId, const QString& name) {
-  Db().Execute("insert into sales(Id, RoomId, OwnerName, ContNo)values(:Id, :RoomId, :OwnerName, :ContNo)",
-               {MakeParam("Id", id), MakeParam("RoomId", roomId), MakeParam("OwnerName", name),
-                MakeParam("ContNo", QStringLiteral("HT-%1").arg(id))});
+  Write(TOwner{id, roomId, name, QStringLiteral("HT-%1").arg(id)});
 }
 
 int RegisterFixture::Count(const QString& table) {
-  return Value("select count(0) from " + table).toInt();
+  return SmallEstate::Count(table);
 }
 
 QVariant RegisterFixture::Value(const QString& sql) {
-  TRecordSet rs;
-  if (rs.Open(sql) < 1) return {};
-  return rs.Fields(0).Value();
+  return SmallEstate::Value(sql);
 }

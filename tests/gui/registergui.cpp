@@ -9,6 +9,7 @@
 #include "maint/tdemoestate.h"
 #include "office/toperator.h"
 #include "office/tpicklistset.h"
+#include "shared/smallestate.h"
 
 void RegisterGuiTest::SetUp() {
   m_messages = std::make_unique<TScriptedResponder>();
@@ -17,19 +18,17 @@ void RegisterGuiTest::SetUp() {
       QStringLiteral("Provider=SQLite;Data Source=%1;").arg(m_dir.filePath(QStringLiteral("register.db")))));
   TSchema::Create(TheDatabase());
   CurrentOperator().Load(QStringLiteral("sa"));
-  TDatabase& db = TheDatabase();
-  db.Execute("insert into community(Id, Name)values(1, '翠湖花园')");
-  db.Execute("insert into community(Id, Name)values(2, '金桂苑')");
-  db.Execute("insert into houses(Id, Name, CommunityId)values(3, 'B楼', 1)");
-  db.Execute("insert into houses(Id, Name, CommunityId)values(4, 'A楼', 1)");
-  db.Execute("insert into houses(Id, Name, CommunityId)values(5, '1栋', 2)");
-  const char* rooms[] = {"(10, '101', 3, '1单元', 1, 88.5)", "(11, '102', 3, '1单元', 1, 90)",
-                         "(12, '201', 3, '1单元', 2, 88.5)", "(20, '101', 4, '1单元', 1, 120)",
-                         "(30, '301', 5, '2单元', 3, 66.6)"};
-  for (const char* r : rooms)
-    db.Execute(QStringLiteral("insert into rooms(Id, Name, HouseId, UnitNo, FloorNo, BuildArea)values") + r);
-  db.Execute("insert into sales(Id, RoomId, OwnerName)values(200, 30, '赵六')");
-  db.Execute("insert into checkins(Id, RoomId, Name)values(100, 30, '张三')");
+  using namespace SmallEstate;
+  Write({TCommunity{1, QStringLiteral("翠湖花园"), {}}, TCommunity{2, QStringLiteral("金桂苑"), {}}});
+  Write({THouse{3, QStringLiteral("B楼"), 1}, THouse{4, QStringLiteral("A楼"), 1},
+         THouse{5, QStringLiteral("1栋"), 2}});
+  Write({TRoom{10, "101", 3, QStringLiteral("1单元"), 1, 88.5},
+         TRoom{11, "102", 3, QStringLiteral("1单元"), 1, 90},
+         TRoom{12, "201", 3, QStringLiteral("1单元"), 2, 88.5},
+         TRoom{20, "101", 4, QStringLiteral("1单元"), 1, 120},
+         TRoom{30, "301", 5, QStringLiteral("2单元"), 3, 66.6}});
+  Write(TOwner{200, 30, QStringLiteral("赵六"), {}});
+  Write(TResident{100, 30, QStringLiteral("张三"), {}});
   TPickListSet::WriteItems(TPickListSet::Roomtype, {QStringLiteral("三室两厅"), QStringLiteral("两室一厅")});
   m_messages->Clear();
 }
@@ -42,13 +41,11 @@ void RegisterGuiTest::TearDown() {
 }
 
 int RegisterGuiTest::Count(const QString& table) {
-  return Value("select count(0) from " + table).toInt();
+  return SmallEstate::Count(table);
 }
 
 QVariant RegisterGuiTest::Value(const QString& sql) {
-  TRecordSet rs;
-  if (rs.Open(sql) < 1) return {};
-  return rs.Fields(0).Value();
+  return SmallEstate::Value(sql);
 }
 
 void RegisterGuiTest::Settle(int ms) {
