@@ -300,6 +300,7 @@ void Undo(int id) {
 
 void SaveReceipt(benchmark::State& state) {
   CurrentOperator().LoginId = "zhang";
+  CurrentOperator().Rights = QStringLiteral(",%1,").arg(Rights::Collect);  // the cashier's right to collect
   int round = 0;
   for (auto _ : state) {
     RReceipt r;
@@ -308,7 +309,10 @@ void SaveReceipt(benchmark::State& state) {
     r.Payfund = 5000.0;
     r.Lines = Lines24(round++);
     QString msg;
-    if (!TReceiptBill::Save(r, &msg)) state.SkipWithError(qPrintable(msg));
+    if (!TReceiptBill::Save(r, &msg)) {
+      state.SkipWithError(qPrintable(msg));
+      break;
+    }
     state.PauseTiming();
     Undo(r.Id);
     state.ResumeTiming();
@@ -343,7 +347,14 @@ void SaveReceiptBare(benchmark::State& state) {
       d.addBindValue(l.PoshareId);
       d.addBindValue(l.Finefund);
       d.addBindValue(++dl);
-      if (!d.exec()) state.SkipWithError(qPrintable(d.lastError().text()));
+      if (!d.exec()) {
+        state.SkipWithError(qPrintable(d.lastError().text()));
+        break;
+      }
+    }
+    if (state.error_occurred()) {
+      c.rollback();
+      break;
     }
     c.commit();
     state.PauseTiming();
