@@ -23,6 +23,7 @@
 #include "data/tdatabase.h"
 #include "data/tmoney.h"
 #include "data/tschema.h"
+#include "office/toperator.h"
 
 namespace {
 
@@ -162,6 +163,7 @@ RMeterposhares ThousandShares() {
 
 // A new public reading with 1,000 shares through SaveDocument (one transaction, max+1 keys).
 void SavePublic(benchmark::State& state) {
+  CurrentOperator().Rights = QStringLiteral(",%1,").arg(Rights::EnterReadings);  // the meter reader's right
   const RMeterposhares shares = ThousandShares();
   for (auto _ : state) {
     RMeterpos r;
@@ -174,7 +176,10 @@ void SavePublic(benchmark::State& state) {
     r.Readman = QStringLiteral("王建国");
     r.ReadTime = Day(2014, 1, 5);
     r.Shares = shares;
-    if (!TMeterposSet::SaveDocument(r)) state.SkipWithError("save failed");
+    if (!TMeterposSet::SaveDocument(r)) {
+      state.SkipWithError("save failed");
+      break;
+    }
   }
 }
 
