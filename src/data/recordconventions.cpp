@@ -100,7 +100,9 @@ QString SqlColumnName(const QString& name) {
 
 void GenerateTableStatements(TTableStatements& t, const QStringList& columns, const QStringList& values,
                              const QStringList& sets, const QString& guard) {
-  // Our own table and column names from the descriptions; every value is a bound parameter.
+  // Only the program's own names go into the text: table and column names from the record
+  // descriptions, and the guard, a condition those descriptions write in code with ":Name" markers
+  // (never typed text). Every value is a bound parameter.
   const QString table = SqlColumnName(t.Table);
   const QString key = SqlColumnName(t.Key);
   const QString byKey = QStringLiteral(" where %1=:%2").arg(key, t.Key) +
